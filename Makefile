@@ -1,0 +1,44 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD_DIR ?= build
+ASAN_DIR  ?= build-asan
+JOBS      ?= $(shell nproc)
+CONFIG    := Release
+GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
+ARTEFACTS := $(BUILD_DIR)/Kovra_artefacts/$(CONFIG)
+
+.PHONY: all deps build asan test run install bench clean
+
+all: build
+
+deps:
+	tools/install-deps.sh
+
+build:
+	cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(CONFIG)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The JUCE-free libraries, their tests and fuzzers under AddressSanitizer and
+# UndefinedBehaviorSanitizer, built with clang for libFuzzer.
+asan:
+	cmake -S . -B $(ASAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	    -DKOVRA_SANITIZE=ON -DKOVRA_WITH_JUCE=OFF -DKOVRA_BENCH=OFF
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+test: build asan
+	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(ASAN_DIR) -j $(JOBS) --output-on-failure
+
+install: build
+	mkdir -p $(HOME)/.vst3
+	rm -rf $(HOME)/.vst3/Kovra.vst3
+	cp -r $(ARTEFACTS)/VST3/Kovra.vst3 $(HOME)/.vst3/
+
+run: deps install
+	$(ARTEFACTS)/Standalone/Kovra
+
+bench: build
+	for b in $(BUILD_DIR)/bench/kovra_*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -1,0 +1,43 @@
+# The plug-in: VST 3 and Standalone from one shared-code target "Kovra".
+juce_add_plugin(Kovra
+    PRODUCT_NAME "Kovra"
+    VERSION 1.0.0
+    COMPANY_NAME "Kovra"
+    PLUGIN_MANUFACTURER_CODE Kvra
+    PLUGIN_CODE Kvfm
+    FORMATS VST3 Standalone
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT TRUE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Instrument Synth
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+target_compile_definitions(Kovra
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        # VST 3 hosts deliver mod wheel, pitch bend and controllers only through the
+        # wrapper's MIDI-controller emulation.
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
+
+target_link_libraries(Kovra
+    PRIVATE
+        kovra_engine
+        juce::juce_audio_utils
+        juce::juce_audio_devices
+        juce::juce_gui_extra
+        PkgConfig::CODECS
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+foreach(dir processor ui)
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    target_sources(Kovra PRIVATE ${dir_sources})
+    kovra_source_warnings(${dir_sources})
+endforeach()
+target_include_directories(Kovra PRIVATE ${PROJECT_SOURCE_DIR})

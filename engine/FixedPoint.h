@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+// Units shared by every part of the FM engine.
+//  - audio sample: int32 Q24 (1 << 24 is 1.0)
+//  - log frequency: log2(Hz) * 2^24, 0 = 1 Hz, 1398101 per equal-tempered semitone
+//  - phase: uint32 that wraps freely, 2^24 per cycle (only the low 24 bits matter)
+//  - log level: log2(gain) * 2^24 offset so that 14 * 2^24 is unity gain
+//  - pan gain: Q15 (32768 is 1.0)
+namespace fixed
+{
+constexpr int kBlockSize = 64;
+constexpr int kBlockShift = 6;
+
+constexpr int32_t kUnity = 1 << 24;
+constexpr int32_t kLogUnity = 14 * (1 << 24);
+constexpr int32_t kSemitone = 1398101;
+constexpr int32_t kCent = 13981;
+constexpr int32_t kMidiNoteZero = 50857777;  // log frequency of MIDI note 0 (8.18 Hz)
+constexpr int32_t kPanUnity = 32768;
+
+// Saturating narrowing from 64 to 32 bits, for sums that may leave the int32 range.
+constexpr int32_t saturate32 (int64_t v) noexcept
+{
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t> (v));
+}
+
+constexpr int32_t clampInt (int32_t v, int32_t lo, int32_t hi) noexcept
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+} // namespace fixed

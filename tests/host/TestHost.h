@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+// Loads the built Kovra.vst3 bundle through JUCE's VST 3 hosting classes, as a DAW does.
+// Every call runs on the test's main thread, which is JUCE's message thread.
+namespace testhost
+{
+// Absolute path of the bundle under test.
+juce::String bundlePath();
+
+// The bundle's plug-in description, as a host's scan reads it.
+juce::PluginDescription describeKovra();
+
+// A fresh instance; fails the calling test (and returns null) when the bundle does not load.
+std::unique_ptr<juce::AudioPluginInstance> loadKovra (double sampleRate = 48000.0, int blockSize = 512);
+
+// Enables the main output with the given channel count and prepares the instance.
+bool prepare (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize, int outputChannels = 2);
+
+struct TimedMidi
+{
+    int sample;  // position from the start of the render
+    juce::MidiMessage message;
+};
+
+// Renders numSamples in host blocks of blockSize, delivering each event in the block that
+// holds its position. Returns the whole output.
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSamples, int blockSize,
+                                 const std::vector<TimedMidi>& events = {}, int outputChannels = 2);
+} // namespace testhost
