@@ -3,6 +3,9 @@
 #include "Algorithms.h"
 #include "CoreTables.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 constexpr int kN = fixed::kBlockSize;
@@ -176,4 +179,25 @@ void FmCore::renderBlock (int32_t* output, OperatorParams params[6], int algorit
 
         op.phase += static_cast<uint32_t> (op.increment) * static_cast<uint32_t> (kN);
     }
+}
+
+int32_t FmCore::lastGainToLogLevel (int32_t lastGain) const noexcept
+{
+    if (lastGain <= 0)
+        return 0;
+    const double level = std::log2 (lastGain / 16777216.0) * 16777216.0 + fixed::kLogUnity;
+    return level <= 0.0 ? 0 : static_cast<int32_t> (std::min (level, 2147483647.0));
+}
+
+int32_t FmCore::logLevelToLastGain (int32_t logLevel) const noexcept
+{
+    return logLevel <= 0 ? 0 : pow2Lookup (logLevel - fixed::kLogUnity);
+}
+
+void convertLastGains (OperatorParams params[6], const FmCore& from, const FmCore& to) noexcept
+{
+    if (&from == &to)
+        return;
+    for (int i = 0; i < 6; ++i)
+        params[i].lastGain = to.logLevelToLastGain (from.lastGainToLogLevel (params[i].lastGain));
 }

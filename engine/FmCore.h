@@ -17,6 +17,13 @@ public:
     virtual void renderBlock (int32_t* output, OperatorParams params[6], int algorithm,
                               int32_t feedbackHistory[2], int feedbackShift);
 
+    // lastGain is in each engine's own form (linear Q24 here, attenuations in the log-domain
+    // variants). A note whose engine changes between blocks re-expresses its operators' gains
+    // through the engine-neutral log level with these, so no block jumps in loudness. A
+    // lastGain of 0 (no previous block) maps to log level 0 and back to 0. Control rate only.
+    virtual int32_t lastGainToLogLevel (int32_t lastGain) const noexcept;
+    virtual int32_t logLevelToLastGain (int32_t logLevel) const noexcept;
+
     // Set by the note for a single call when carriers are panned; null otherwise.
     CarrierSplit* carrierSplit = nullptr;
 
@@ -43,3 +50,6 @@ protected:
                                     int32_t gain2, const int32_t* table, int32_t feedbackHistory[2],
                                     int feedbackShift) noexcept;
 };
+
+// Re-expresses the six lastGain values of a note that rendered with `from` for `to`.
+void convertLastGains (OperatorParams params[6], const FmCore& from, const FmCore& to) noexcept;

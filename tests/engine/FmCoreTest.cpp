@@ -213,3 +213,16 @@ TEST (Algorithms, OutputCarriersAlwaysAdd)
             }
         }
 }
+
+TEST (FmCore, LastGainRoundTripsThroughLogLevel)
+{
+    FmCore core;
+    for (int32_t level : { fixed::kLogUnity, fixed::kLogUnity - (3 << 24), 5 << 24 })
+    {
+        const int32_t gain = core.logLevelToLastGain (level);
+        EXPECT_EQ (gain, pow2Lookup (level - fixed::kLogUnity));
+        EXPECT_NEAR (core.lastGainToLogLevel (gain), level, 64) << level;
+    }
+    EXPECT_EQ (core.lastGainToLogLevel (0), 0);
+    EXPECT_EQ (core.logLevelToLastGain (0), 0);
+}
