@@ -8,6 +8,7 @@
 // arithmetic (Q30 coefficients, Q24 signal). One stage gives the 12 dB modes, both in series
 // the 24 dB modes, where the milder stage B runs first. The band-pass integrator is
 // soft-limited beyond +-3.0 so that high resonance and hot input cannot run away.
+// Audio thread: each filter belongs to one voice and is stepped only by its render.
 namespace xdsp
 {
 // Both stages' coefficients. A left/right pair computes them once and gives both filters
