@@ -4,6 +4,11 @@
 #include <memory>
 #include <string>
 
+namespace Tunings
+{
+struct TuningTable;
+}
+
 // The one answer to the question at which pitch a key sounds. A state is built complete,
 // then shared (std::shared_ptr) and never changed, so any thread may read it without a lock;
 // a new tuning is always a new state object.
@@ -23,6 +28,10 @@ public:
     virtual int notesPerPeriod() const noexcept { return 12; }
 
     virtual std::string displayText() const { return "Standard Tuning"; }
+
+    // The key table behind the tuning. Here: the process-wide default table (12-tone equal,
+    // default mapping), built on the first call from any thread and shared by every caller.
+    virtual const Tunings::TuningTable& tuningTable() const;
 };
 
 // A new standard tuning (12-tone equal, A4 = key 69 = 440 Hz). Each call is a new object.
