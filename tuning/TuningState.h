@@ -19,12 +19,13 @@ public:
 
     // Log frequency of a key: log2(Hz) * 2^24. Any int is accepted (transposed keys and the
     // neighbours of a bent note fall outside 0..127); out-of-range keys are clamped.
+    // Audio thread (and any other): no lock, no allocation.
     virtual int32_t noteToLogFrequency (int key) const noexcept = 0;
 
-    // True only for the standard 12-tone equal tuning.
+    // True only for the standard 12-tone equal tuning. Audio thread (and any other).
     virtual bool isDefaultTuning() const noexcept { return true; }
 
-    // Keys in one period of the scale: 12 for the standard tuning.
+    // Keys in one period of the scale: 12 for the standard tuning. Audio thread (and any other).
     virtual int notesPerPeriod() const noexcept { return 12; }
 
     virtual std::string displayText() const { return "Standard Tuning"; }
