@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dx7VoiceLayout.h"
 #include "ExtendedParameters.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace xdsp
 // no FMX program, empty name and category.
 struct PatchRecord
 {
-    static constexpr int voiceSize = 155;
+    static constexpr int voiceSize = dx7::kVoiceSize;
     static constexpr int numExtendedParameters = xparam::kNumRows;
     static constexpr int userWavePoints = 128;
 
