@@ -304,14 +304,14 @@ TEST (MasterEffects, DelayLineRunsWhileItsMixIsZero)
 TEST (MasterEffects, ChorusSweepRunsWhileOff)
 {
     // A chorus that was off continues exactly like one that ran at mix 0.
-    xdsp::DspTables tables;
+    const auto tables = std::make_unique<xdsp::DspTables>();
     xdsp::FxChorus off, silent;
     for (xdsp::FxChorus* c : { &off, &silent })
     {
         c->left.resize (44100 / 20 + 8);
         c->right.resize (44100 / 20 + 8);
     }
-    xdsp::FxChorus::Settings on { true, 256, static_cast<uint32_t> (tables.lfoRateTable()[90]),
+    xdsp::FxChorus::Settings on { true, 256, static_cast<uint32_t> (tables->lfoRateTable()[90]),
                                   int64_t { 44100 } * 7 * 65536 / 1000, 50 * ((int64_t { 44100 } * 3 * (1 << 17)) / 1000) / 100 };
     xdsp::FxChorus::Settings offSettings = on;
     offSettings.on = false;
