@@ -1,5 +1,6 @@
 #include "UserWaveTable.h"
 
+#include "engine/DspTables.h"
 #include "engine/FixedPoint.h"
 
 namespace userwave
@@ -24,5 +25,11 @@ void buildUserWaveTable (const int16_t* points, int32_t* target) noexcept
     for (int i = 0; i < kTableSize; ++i)
         target[i] -= mean;
     target[kTableSize] = target[0];
+}
+
+void fillSineUserWave (int16_t points[kPoints]) noexcept
+{
+    for (int i = 0; i < kPoints; ++i)
+        points[i] = static_cast<int16_t> (xdsp::lfoSineTable[8 * i] >> 9);
 }
 } // namespace userwave

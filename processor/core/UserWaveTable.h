@@ -41,3 +41,10 @@ inline constexpr CubicWeights cubicWeights = makeCubicWeights();
 // samples clamped to +-2^24, then the mean of the 2048 removed, then the guard sample.
 void buildUserWaveTable (const int16_t* points, int32_t* target) noexcept;
 } // namespace userwave
+
+namespace userwave
+{
+// One sine cycle as 128 points: every eighth entry of lfoSineTable (amplitude 2^24 - 1)
+// shifted right by 9, so the peak is 32767.
+void fillSineUserWave (int16_t points[kPoints]) noexcept;
+} // namespace userwave

@@ -81,3 +81,20 @@ TEST (UserWaveTable, SineCycleStaysWithinFullScale)
     EXPECT_NEAR (table[0], 0, 4);
     EXPECT_EQ (table[2048], table[0]);
 }
+
+TEST (UserWaveTable, DefaultSineCycle)
+{
+    int16_t points[userwave::kPoints] {};
+    userwave::fillSineUserWave (points);
+    EXPECT_EQ (points[0], 0);
+    EXPECT_EQ (points[32], 32767);
+    EXPECT_EQ (points[96], -32768);  // the arithmetic shift floors -16777215 / 512
+    std::vector<int32_t> table (userwave::kTablePoints);
+    userwave::buildUserWaveTable (points, table.data());
+    // The points floor towards minus infinity, so their mean is a little below 0 and sample 0
+    // (a zero crossing) shows it.
+    EXPECT_GT (table[0], 0);
+    EXPECT_LT (table[0], 512);
+    EXPECT_NEAR (table[512], 1 << 24, 1 << 9);
+    EXPECT_EQ (table[2048], table[0]);
+}
