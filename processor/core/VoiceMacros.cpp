@@ -3,19 +3,15 @@
 #include "ExtendedValues.h"
 #include "engine/Algorithms.h"
 #include "engine/FixedPoint.h"
+#include "patches/Dx7VoiceLayout.h"
 #include "patches/ExtendedParameters.h"
 
 #include <algorithm>
 
 namespace
 {
-// DX7 voice layout: operator blocks of 21 bytes, OP6 first.
-constexpr int kOperatorBytes = 21;
-constexpr int kEgRate1 = 0, kEgRate2 = 1, kEgRate3 = 2, kEgRate4 = 3;
-constexpr int kEgLevel2 = 5, kEgLevel3 = 6;
-constexpr int kOutputLevel = 16;
-constexpr int kAlgorithm = 134;
-constexpr int kFeedback = 135;
+constexpr int kEgRate1 = dx7::op::kEgRate1, kEgRate2 = kEgRate1 + 1, kEgRate3 = kEgRate1 + 2, kEgRate4 = kEgRate1 + 3;
+constexpr int kEgLevel2 = dx7::op::kEgLevel1 + 1, kEgLevel3 = dx7::op::kEgLevel1 + 2;
 
 uint8_t clamped (int32_t v, int32_t hi) noexcept
 {
@@ -25,7 +21,7 @@ uint8_t clamped (int32_t v, int32_t hi) noexcept
 
 void applyVoiceMacros (const uint8_t* voice, const int32_t* ext, uint8_t* out) noexcept
 {
-    std::copy (voice, voice + kCurrentVoiceSize, out);
+    std::copy (voice, voice + dx7::kCurrentVoiceSize, out);
     const int32_t attack = xvalue::get (ext, xparam::MATK);
     const int32_t decay = xvalue::get (ext, xparam::MDEC);
     const int32_t sustain = xvalue::get (ext, xparam::MSUS);
@@ -36,13 +32,13 @@ void applyVoiceMacros (const uint8_t* voice, const int32_t* ext, uint8_t* out) n
     if (attack != 0 || decay != 0 || sustain != 0 || release != 0 || brightness != 0 || time != 0)
     {
         const bool matrixMode = xvalue::get (ext, xparam::MXON) != 0;
-        const int algorithm = voice[kAlgorithm] & 31;
+        const int algorithm = voice[dx7::global::kAlgorithm] & 31;
         for (int e = 0; e < 6; ++e)
         {
             // Engine index e is operator 6 - e; MO1..MO6 are consecutive rows.
             const bool carrier = matrixMode ? xvalue::get (ext, xparam::MO1 + (5 - e)) > 0
                                             : (algorithmTable[algorithm][e] & algo::kOutBusMask) == 0;
-            uint8_t* op = out + kOperatorBytes * e;
+            uint8_t* op = out + dx7::operatorOffset (e);
             if (carrier)
             {
                 op[kEgRate1] = clamped (op[kEgRate1] - attack, 99);
@@ -54,11 +50,11 @@ void applyVoiceMacros (const uint8_t* voice, const int32_t* ext, uint8_t* out) n
             }
             else
             {
-                op[kOutputLevel] = clamped (op[kOutputLevel] + brightness, 99);
+                op[dx7::op::kOutputLevel] = clamped (op[dx7::op::kOutputLevel] + brightness, 99);
                 for (int r = kEgRate1; r <= kEgRate4; ++r)
                     op[r] = clamped (op[r] - time, 99);
             }
         }
     }
-    out[kFeedback] = clamped (voice[kFeedback] + xvalue::get (ext, xparam::MFB), 7);
+    out[dx7::global::kFeedback] = clamped (voice[dx7::global::kFeedback] + xvalue::get (ext, xparam::MFB), 7);
 }

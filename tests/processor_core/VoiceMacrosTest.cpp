@@ -1,5 +1,6 @@
 #include "processor/core/VoiceMacros.h"
 
+#include "patches/Dx7VoiceLayout.h"
 #include "patches/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 namespace
 {
 // Algorithm 32 makes every operator a carrier; algorithm 1 has carriers OP1 and OP3.
-std::array<uint8_t, kCurrentVoiceSize> voiceWith (int algorithm)
+std::array<uint8_t, dx7::kCurrentVoiceSize> voiceWith (int algorithm)
 {
-    std::array<uint8_t, kCurrentVoiceSize> v {};
+    std::array<uint8_t, dx7::kCurrentVoiceSize> v {};
     for (int e = 0; e < 6; ++e)
     {
         uint8_t* op = v.data() + 21 * e;
@@ -37,7 +38,7 @@ TEST (VoiceMacros, NoMacroCopiesTheVoice)
 {
     const auto voice = voiceWith (0);
     Ext ext;
-    std::array<uint8_t, kCurrentVoiceSize> out {};
+    std::array<uint8_t, dx7::kCurrentVoiceSize> out {};
     applyVoiceMacros (voice.data(), ext.v, out.data());
     EXPECT_EQ (out, voice);
 }
@@ -51,7 +52,7 @@ TEST (VoiceMacros, CarriersTakeTheAmplitudeMacros)
     ext.v[xparam::MSUS] = -99;
     ext.v[xparam::MREL] = -30;
     ext.v[xparam::MBRT] = 50;  // no modulators here, so nothing takes it
-    std::array<uint8_t, kCurrentVoiceSize> out {};
+    std::array<uint8_t, dx7::kCurrentVoiceSize> out {};
     applyVoiceMacros (voice.data(), ext.v, out.data());
     for (int e = 0; e < 6; ++e)
     {
@@ -73,7 +74,7 @@ TEST (VoiceMacros, ModulatorsTakeBrightnessAndTime)
     Ext ext;
     ext.v[xparam::MBRT] = 40;
     ext.v[xparam::MTIM] = -30;
-    std::array<uint8_t, kCurrentVoiceSize> out {};
+    std::array<uint8_t, dx7::kCurrentVoiceSize> out {};
     applyVoiceMacros (voice.data(), ext.v, out.data());
     for (int e = 0; e < 6; ++e)
     {
@@ -92,7 +93,7 @@ TEST (VoiceMacros, MatrixModeChoosesCarriersByOutputLevel)
     ext.v[xparam::MXON] = 1;
     ext.v[xparam::MO2] = 99;  // only OP2 (e = 4) reaches the output
     ext.v[xparam::MATK] = 20;
-    std::array<uint8_t, kCurrentVoiceSize> out {};
+    std::array<uint8_t, dx7::kCurrentVoiceSize> out {};
     applyVoiceMacros (voice.data(), ext.v, out.data());
     for (int e = 0; e < 6; ++e)
         EXPECT_EQ (out[static_cast<size_t> (21 * e)], e == 4 ? 30 : 50) << e;
@@ -102,7 +103,7 @@ TEST (VoiceMacros, FeedbackOffsetIsClamped)
 {
     const auto voice = voiceWith (0);
     Ext ext;
-    std::array<uint8_t, kCurrentVoiceSize> out {};
+    std::array<uint8_t, dx7::kCurrentVoiceSize> out {};
     for (auto [offset, expected] : { std::pair { 7, 7 }, std::pair { -7, 0 }, std::pair { 1, 6 } })
     {
         ext.v[xparam::MFB] = offset;

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "processor/VantuAudioProcessor.h"
+
+#include <memory>
