@@ -77,7 +77,8 @@ struct ShelfCoefficients
     int32_t b0, b1, b2, a1, a2;
 };
 
-// The rate-dependent tables of one integer sample rate.
+// The rate-dependent tables of one integer sample rate (about 141 KB: own it on the heap or
+// as a member of a heap object). Built on the preparing thread; the audio thread only reads.
 class DspTables
 {
 public:
@@ -114,6 +115,14 @@ public:
     const ShelfTable& highShelfTable() const noexcept { return highShelf; }
     // Q30 one-pole low-pass coefficient for 20 * 2^(i / 4) Hz.
     const OnePoleTable& onePoleTable() const noexcept { return onePole; }
+
+    // Length in samples of envelope time index 0..127 (clamped): rate * envTimeTable / 10000,
+    // the product in 64 bits (20 s at 192 kHz does not fit in 32).
+    int32_t envTimeSamples (int index) const noexcept
+    {
+        const int i = index < 0 ? 0 : (index >= kRateTableSize ? kRateTableSize - 1 : index);
+        return static_cast<int32_t> (int64_t { sampleRate } * envTimeTable[i] / 10000);
+    }
 
     // The onePoleTable entry whose grid cutoff is the first at or above hz (entry 0 for
     // 20 Hz and below, never beyond entry 63). Any int is accepted.

@@ -163,6 +163,16 @@ TEST (DspTables, RateTablesAt44100)
         EXPECT_EQ (t->onePoleTable()[c.index], c.value) << c.index;
 }
 
+TEST (DspTables, EnvelopeTimeInSamples)
+{
+    const struct { int rate, index; int32_t samples; } cases[] = {
+        { 44100, 0, 0 }, { 44100, 127, 882000 }, { 192000, 127, 3840000 }, { 192000, 500, 3840000 },
+        { 48000, 1, 48000 * envTimeTable[1] / 10000 }, { 48000, -4, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tablesAt (c.rate)->envTimeSamples (c.index), c.samples) << c.rate << " " << c.index;
+}
+
 TEST (DspTables, NoteIncrementsSaturateAboveHalfTheRate)
 {
     auto t = tablesAt (22050);

@@ -32,9 +32,11 @@ int main (int argc, char** argv)
         if (arg.rfind ("--seconds=", 0) == 0)
             seconds = std::stod (arg.substr (10));
         else if (std::filesystem::is_directory (arg))
+        {
             for (const auto& e : std::filesystem::recursive_directory_iterator (arg))
                 if (e.is_regular_file())
                     addSeed (seeds, e.path());
+        }
         else if (std::filesystem::is_regular_file (arg))
             addSeed (seeds, arg);
     }
