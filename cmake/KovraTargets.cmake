@@ -7,6 +7,11 @@ function(kovra_library name dir)
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARGN})
         kovra_warnings(${name})
+        # libFuzzer steers by the coverage of the code under test, so the libraries that
+        # hold the readers are instrumented too, not only the fuzz targets.
+        if(KOVRA_SANITIZE AND KOVRA_HAVE_LIBFUZZER)
+            target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+        endif()
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
