@@ -3,6 +3,7 @@
 #include "patches/Dx7VoiceLayout.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Voices for the engine tests, built from the layout alone (the engine tests do not link
@@ -11,8 +12,8 @@ namespace testvoice
 {
 using Voice = std::array<uint8_t, dx7::kCurrentVoiceSize>;
 
-inline uint8_t& opByte (Voice& v, int block, int offset) { return v[static_cast<size_t> (dx7::operatorOffset (block) + offset)]; }
-inline uint8_t& globalByte (Voice& v, int offset) { return v[static_cast<size_t> (offset)]; }
+inline uint8_t& opByte (Voice& v, int block, int offset) { return v[static_cast<std::size_t> (dx7::operatorOffset (block) + offset)]; }
+inline uint8_t& globalByte (Voice& v, int offset) { return v[static_cast<std::size_t> (offset)]; }
 
 // The DX7 initial voice: one sine carrier (OP1, block 5) at output level 99, algorithm 1.
 inline Voice initVoice()
