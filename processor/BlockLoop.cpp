@@ -75,7 +75,7 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     preparedSampleRate = std::isfinite (sampleRate) && sampleRate >= 1000.0 ? sampleRate : 44100.0;
     engineRates.prepare (preparedSampleRate);
     dspTables.buildDspTables (rate);
-    masterEffects.prepare (rate);
+    masterEffects.prepare (rate, dspTables);
     setLatencySamples (kLatencySamples);
 
     const size_t blockSize = static_cast<size_t> (std::max (maximumExpectedSamplesPerBlock, 0)) + 128;
@@ -173,9 +173,8 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     const int32_t tremolo = tremoloGainFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2TR));
     const int32_t pan = panPositionFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2PN));
-    masterEffects.process (blockLeft.data(), blockRight.data(), n, liveExtendedParameters, tempoBpm10,
-                           static_cast<int> (1000.0f * cutoff.load()), static_cast<int> (1000.0f * reso.load()),
-                           static_cast<int> (16777216.0f * gain.load()), tremolo, pan);
+    masterEffects.process (blockLeft.data(), blockRight.data(), n, liveExtendedParameters, tempoBpm10, cutoff.load(),
+                           reso.load(), gain.load(), tremolo, pan);
 
     const int channels = buffer.getNumChannels();
     if (channels > 0 && n > 0)
