@@ -62,21 +62,8 @@ struct VoiceEnvelope
         rate = releaseRate;
     }
 
-    // Samples of an envelope time index 0..127 (clamped) at a sample rate.
-    static int32_t timeToSamples (int32_t timeIndex, int32_t sampleRate) noexcept
-    {
-        const int32_t t = timeIndex < 0 ? 0 : (timeIndex > 127 ? 127 : timeIndex);
-        return static_cast<int32_t> (static_cast<int64_t> (xdsp::envTimeTable[t]) * sampleRate / 10000);
-    }
-
     // Position increase per sample of a segment of n samples; 0 for a segment of none.
     static constexpr int32_t rateForSamples (int32_t n) noexcept { return n > 0 ? (1 << 24) / n + 1 : 0; }
-
-    // Position increase per sample of a segment of that time.
-    static int32_t segmentRate (int32_t timeIndex, int32_t sampleRate) noexcept
-    {
-        return rateForSamples (timeToSamples (timeIndex, sampleRate));
-    }
 
     // Q24 level of a sustain parameter 0..100 (clamped): 30 gives 5033164.
     static constexpr int32_t sustainLevel (int32_t sustain) noexcept

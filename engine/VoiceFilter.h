@@ -104,6 +104,11 @@ private:
     {
         return sub (u, static_cast<int32_t> ((int64_t { damping } * band) >> 24));
     }
+
+public:
+    // One step of stage A alone on u, giving its band-pass and low-pass outputs: the FMX
+    // layers run only this stage and mix its outputs themselves.
+    StageOut stageA (int32_t u) noexcept { return stage (a1, a2, a3, ic1, ic2, u); }
 };
 
 // Q24 drive gain of a drive parameter (FDRV 0..100): 0.2 dB per step, +20 dB at 100.

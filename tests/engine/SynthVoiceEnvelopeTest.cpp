@@ -29,22 +29,12 @@ TEST (VoiceEnvelope, SustainLevels)
         EXPECT_EQ (VoiceEnvelope::sustainLevel (c.s), c.level) << c.s;
 }
 
-TEST (VoiceEnvelope, TimesAndRatesAtSeveralRates)
+TEST (VoiceEnvelope, SegmentRates)
 {
-    const struct
-    {
-        int32_t t, rate, samples;
-    } cases[] = {
-        { 0, 44100, 0 },          { 0, 96000, 0 },
-        { 127, 44100, 882000 },   { 127, 96000, 1920000 }, // 20 s
-        { 200, 48000, 960000 },   { -3, 48000, 0 },        // clamped to 127 and 0
-        { 1, 44100, xdsp::envTimeTable[1] * 44100 / 10000 },
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (VoiceEnvelope::timeToSamples (c.t, c.rate), c.samples) << c.t << " at " << c.rate;
-        EXPECT_EQ (VoiceEnvelope::segmentRate (c.t, c.rate), c.samples > 0 ? kOne / c.samples + 1 : 0);
-    }
+    EXPECT_EQ (VoiceEnvelope::rateForSamples (0), 0) << "a segment of no samples ends at the next advance";
+    EXPECT_EQ (VoiceEnvelope::rateForSamples (-4), 0);
+    EXPECT_EQ (VoiceEnvelope::rateForSamples (1), kOne + 1);
+    EXPECT_EQ (VoiceEnvelope::rateForSamples (882000), kOne / 882000 + 1);
 }
 
 // With the linear curve the level is the position itself, so each step is exact.
