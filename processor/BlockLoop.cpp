@@ -78,9 +78,9 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     masterEffects.prepare (rate, dspTables);
     setLatencySamples (kLatencySamples);
 
-    const size_t blockSize = static_cast<size_t> (std::max (maximumExpectedSamplesPerBlock, 0)) + 128;
-    blockLeft.assign (blockSize, 0);
-    blockRight.assign (blockSize, 0);
+    const size_t bufferSize = static_cast<size_t> (std::max (maximumExpectedSamplesPerBlock, 0)) + 128;
+    blockLeft.assign (bufferSize, 0);
+    blockRight.assign (bufferSize, 0);
 
     // No block runs now, so this thread acts as the audio side of the hand-overs.
     tuningForVoices.update();
@@ -88,12 +88,12 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     voiceDataChanged.store (false);
     applyVoiceDataChange();
 
+    const std::lock_guard<std::mutex> lifetime (voiceLifetime);
     for (int s = 0; s < kNumVoiceSlots; ++s)
     {
         auto& slot = voiceSlots[s];
         slot.voice.reset();
-        slot.voice = std::make_unique<SynthVoice> (tuningForVoices.current(), mtsEspClient.get(), engineRates,
-                                                   dspTables, static_cast<uint32_t> (s));
+        slot.voice = std::make_unique<SynthVoice> (currentTuning, mtsEspClient.get(), engineRates, dspTables, s);
         slot.voice->extendedParameters = liveExtendedParameters;
         slot.voice->fmxProgramSource = &currentFmxProgram.current();
         slot.note = -1;
@@ -125,6 +125,7 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 // A non-audio thread, with no block in progress.
 void VantuAudioProcessor::releaseResources()
 {
+    const std::lock_guard<std::mutex> lifetime (voiceLifetime);
     nextVoiceSlot = -1;
     for (auto& slot : voiceSlots)
     {
@@ -145,8 +146,8 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const ProcessingScope scope (this);
     const int n = buffer.getNumSamples();
 
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
             if (const auto bpm = position->getBpm())
                 tempoBpm10 = tempoToBpm10 (*bpm, tempoBpm10);
 
@@ -197,10 +198,7 @@ void VantuAudioProcessor::applyPendingRequests()
 {
     if (voiceResetRequested.exchange (false))
         resetAllVoicesNow();
-    if (tuningForVoices.update())
-        for (auto& slot : voiceSlots)
-            if (slot.voice != nullptr)
-                slot.voice->setTuning (tuningForVoices.current());
+    tuningForVoices.update();
     currentFmxProgram.update();
 }
 

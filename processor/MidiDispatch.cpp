@@ -49,7 +49,8 @@ void VantuAudioProcessor::dispatchMidiMessage (const uint8_t* data, int size)
                 {
                     slot.slotPitchBend = bend;
                     if (slot.voice != nullptr)
-                        slot.voice->setMpeBend (bend);
+                        for (auto& n : slot.voice->notes)
+                            n->mpeBend = bend;
                     break;
                 }
             return;

@@ -33,6 +33,10 @@ VantuAudioProcessor::VantuAudioProcessor()
     setCurrentProgram (0);
 
     mtsEspClient = registerMtsEspClient();
+
+    // The latency never changes; a host that reads it before it prepares the instance sees
+    // it already.
+    setLatencySamples (kLatencySamples);
 }
 
 // Message thread, after JUCE's client has destroyed the editor.
@@ -157,14 +161,19 @@ void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
     }
 }
 
-// Message thread: the voices take the tuning at the next block start; the tuning they drop
-// comes back here to be freed.
+// Message thread: the voices' notes take the tuning at their next block; the tunings they
+// drop come back to this thread to be freed. Preparation, which replaces the voices, waits
+// for this to finish (and the other way round); the audio thread never waits.
 void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tuning)
 {
     if (tuning == nullptr)
         return;
+    const std::lock_guard<std::mutex> lifetime (voiceLifetime);
     currentTuning = tuning;
     fallbackTuning = tuning;
+    for (auto& slot : voiceSlots)
+        if (slot.voice != nullptr)
+            slot.voice->setTuning (tuning);
     tuningForVoices.publish (std::move (tuning));
 }
 

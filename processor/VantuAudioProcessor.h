@@ -31,6 +31,7 @@
 #include <atomic>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -288,9 +289,13 @@ private:
     RelaxedAtomic<int32_t> publishedLevels[6];
     RelaxedAtomic<uint8_t> publishedStages[7];
 
-    // Tuning: the message thread's view and the hand-over to the voices.
+    // Tuning: the message thread's view, and the audio thread's view of the same tuning for
+    // transposition and note filtering (the voices keep their own hand-over).
     std::shared_ptr<TuningState> currentTuning, fallbackTuning;
     SharedHandover<TuningState> tuningForVoices;
+    // Guards the voices' lifetime between preparation (which replaces them) and the message
+    // thread's tuning installs; never taken on the audio thread.
+    std::mutex voiceLifetime;
     std::unique_ptr<MtsEspClient> mtsEspClient;
 
     // The FMX program new notes start (null: a DX sound), handed to the audio thread.

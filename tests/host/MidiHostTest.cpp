@@ -69,12 +69,13 @@ TEST (HostMidi, MpeBendOnChannelThreeBendsOnlyThatChannelsNote)
     const auto channelThreeNote = play ({ { 0, on (3, 67) } }, length);
     const auto channelThreeNoteBent = play ({ { 0, on (3, 67) }, { 1000, bend (3) } }, length);
     EXPECT_FALSE (testhost::bitIdentical (channelThreeNote, channelThreeNoteBent));
-    // Before the bend arrives both renders are the same.
-    juce::AudioBuffer<float> headA (2, 1000), headB (2, 1000);
+    // Before the bend arrives both renders are the same. (The VST 3 host turns the bend into
+    // a controller parameter, which acts from the start of the host block that holds it.)
+    juce::AudioBuffer<float> headA (2, 768), headB (2, 768);
     for (int ch = 0; ch < 2; ++ch)
     {
-        headA.copyFrom (ch, 0, channelThreeNote, ch, 0, 1000);
-        headB.copyFrom (ch, 0, channelThreeNoteBent, ch, 0, 1000);
+        headA.copyFrom (ch, 0, channelThreeNote, ch, 0, 768);
+        headB.copyFrom (ch, 0, channelThreeNoteBent, ch, 0, 768);
     }
     EXPECT_TRUE (testhost::bitIdentical (headA, headB));
 }

@@ -69,7 +69,9 @@ TEST (ProcessorBlockLoop, CountsTheVoicesOfTheLastSubBlock)
     PreparedProcessor p (48000.0, 512);
     p.block (512, { { 0, noteOn (1, 60) }, { 0, noteOn (1, 64) }, { 0, noteOn (1, 67) }, { 0, noteOn (1, 71) } });
     EXPECT_EQ (p->activeVoiceCount.load(), 4);
-    p.block (16);  // the carry covers it: no sub-block runs
+    p.block (100);
+    EXPECT_EQ (p->activeVoiceCount.load(), 4);
+    p.block (16);  // the carry of 28 covers it: no sub-block runs
     EXPECT_EQ (p->activeVoiceCount.load(), 0);
 }
 

@@ -73,6 +73,8 @@ TEST (VoiceAllocation, StealingFollowsScoreThenPeakThenAge)
     {
         PreparedProcessor p;
         p->setExtendedParameter (xparam::VPLY, 4);
+        p->currentVoice[dx7::operatorOffset (5) + dx7::op::kEgRate1 + 3] = 30;  // a slow release
+        p->markVoiceDataChanged();
         p.block (512, { { 0, noteOn (1, 60) }, { 0, noteOn (1, 62) }, { 0, noteOn (1, 64) }, { 0, noteOn (1, 65) } });
         p.block (512, { { 0, noteOff (1, 62) } });
         ASSERT_TRUE (p->voiceSlots[1].voice->isSounding());
