@@ -37,11 +37,15 @@ VantuAudioProcessor::VantuAudioProcessor()
     // The latency never changes; a host that reads it before it prepares the instance sees
     // it already.
     setLatencySamples (kLatencySamples);
+
+    // Picks up what the audio thread asks of the message thread.
+    startTimer (30);
 }
 
 // Message thread, after JUCE's client has destroyed the editor.
 VantuAudioProcessor::~VantuAudioProcessor()
 {
+    stopTimer();
     cancelPendingUpdate();
     onScreenKeyboardState.removeListener (this);
     // The voices go before the MTS-ESP client their notes point at.
@@ -125,7 +129,7 @@ void VantuAudioProcessor::setCurrentProgram (int index)
         voiceDataChanged.store (false);
         applyVoiceDataChange();
     }
-    triggerAsyncUpdate();
+    requestHostRefresh();
 }
 
 //==============================================================================
@@ -139,7 +143,7 @@ void VantuAudioProcessor::initCurrentVoice()
     currentFmxProgram.publish (nullptr);
     resetAllVoices();
     voiceDataChanged.store (true);
-    triggerAsyncUpdate();
+    requestHostRefresh();
 }
 
 // Any thread. The bytes are copied at once; the slot names, which the message thread reads,
@@ -157,7 +161,7 @@ void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
     else
     {
         slotNamesStale.store (true);
-        triggerAsyncUpdate();
+        requestHostRefresh();
     }
 }
 
@@ -191,6 +195,23 @@ void VantuAudioProcessor::handleAsyncUpdate()
 {
     serviceMessageThreadRequests();
     refreshHostAndEditor();
+}
+
+void VantuAudioProcessor::requestHostRefresh()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        triggerAsyncUpdate();
+    else
+        hostRefreshPending.store (true);
+}
+
+// Message thread.
+void VantuAudioProcessor::timerCallback()
+{
+    if (hostRefreshPending.exchange (false))
+        handleAsyncUpdate();
+    else if (keyboardResetPending.load() || slotNamesStale.load())
+        serviceMessageThreadRequests();
 }
 
 void VantuAudioProcessor::serviceMessageThreadRequests()

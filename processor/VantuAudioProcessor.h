@@ -45,7 +45,8 @@
 class VantuAudioProcessor : public juce::AudioProcessor,
                             public juce::AsyncUpdater,
                             public juce::MidiInputCallback,
-                            private juce::MidiKeyboardState::Listener
+                            private juce::MidiKeyboardState::Listener,
+                            private juce::Timer
 {
     // Engines and sample-rate state, first: the control record and the voices refer to them.
     FmCore fmCore;
@@ -236,6 +237,12 @@ private:
     void arpKeyRelease (int note);
     void stepArpeggiator();
 
+    // Any thread: the host and the editor are told on the message thread. From any other
+    // thread this is only a flag (posting a message takes the message queue's lock, which the
+    // audio thread must not), which the message thread's timer picks up.
+    void requestHostRefresh();
+    void timerCallback() override;
+
     // juce::MidiKeyboardState::Listener, message thread.
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
@@ -281,6 +288,7 @@ private:
     ShortMidiQueue keyboardQueue;
     std::atomic<bool> keyboardResetPending { false };
     std::atomic<bool> slotNamesStale { false };
+    std::atomic<bool> hostRefreshPending { false };
 
     // Operator levels for the FM page: requested by the message thread, written by the audio
     // thread under a sequence count the reader checks.

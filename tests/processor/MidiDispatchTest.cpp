@@ -132,3 +132,28 @@ TEST (MidiDispatch, MalformedBytesAreIgnored)
     // 0x90 with bit 7 in its data bytes reads as key 60, velocity 127.
     EXPECT_EQ (heldSlots (*p.processor).size(), 1u);
 }
+
+// The on-screen keyboard plays through a lock-free queue; all sound off resets its state on
+// the message thread, where its lock belongs.
+TEST (MidiDispatch, OnScreenKeyboardNotesAndTheirReset)
+{
+    PreparedProcessor p;
+    p->onScreenKeyboardState.noteOn (1, 62, 0.8f);
+    EXPECT_TRUE (heldSlots (*p.processor).empty());
+    p.block (64);
+    ASSERT_EQ (heldSlots (*p.processor).size(), 1u);
+    EXPECT_EQ (p->voiceSlots[0].note, 62);
+    EXPECT_EQ (p->voiceSlots[0].velocity, 102);
+
+    p.block (64, { { 0, cc (1, 120, 0) } });
+    EXPECT_TRUE (heldSlots (*p.processor).empty());
+    EXPECT_TRUE (p->onScreenKeyboardState.isNoteOn (1, 62));
+    p->serviceMessageThreadRequests();
+    EXPECT_FALSE (p->onScreenKeyboardState.isNoteOn (1, 62));
+
+    p->onScreenKeyboardState.noteOn (1, 64, 1.0f);
+    p->onScreenKeyboardState.noteOff (1, 64, 0.0f);
+    p.block (64);
+    EXPECT_TRUE (heldSlots (*p.processor).empty());
+    EXPECT_EQ (p->activeVoiceCount.load(), 1) << "played, and released in the same block";
+}
