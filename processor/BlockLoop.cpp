@@ -154,6 +154,7 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     applyPendingRequests();
     runBlockStartControls();
     dispatchQueuedKeyboardNotes();
+    dispatchHardwareMidi();
 
     if (static_cast<size_t> (n) + 63 >= blockLeft.size())
     {
@@ -236,6 +237,10 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
     }
     return rendered;
 }
+
+// Audio thread: messages a hardware MIDI input queued since the last block go to the SysEx
+// handler here, ahead of the host's events. No hardware input is opened in this build.
+void VantuAudioProcessor::dispatchHardwareMidi() {}
 
 // Audio thread: the on-screen keyboard's notes, ahead of the host's events.
 void VantuAudioProcessor::dispatchQueuedKeyboardNotes()

@@ -90,7 +90,10 @@ void VantuAudioProcessor::createControls()
 void VantuAudioProcessor::loadSettings() {}
 
 // The slot's extensions become the live ones; until slots carry extensions this only tells
-// the pages and the block loop that the sound changed.
+// the pages and the block loop that the sound changed. On the audio thread (a MIDI program
+// change) only plain values may change here (extended values, user-wave points, flags) and
+// a program already parsed may be handed over; text, vectors and anything else the message
+// thread reads change there, from serviceMessageThreadRequests.
 void VantuAudioProcessor::selectSlot (int)
 {
     changeCounter.fetch_add (1);

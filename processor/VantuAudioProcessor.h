@@ -216,6 +216,7 @@ private:
     int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates);
     void fillBlockModulation (BlockModulation& modulation) const;
     void dispatchQueuedKeyboardNotes();
+    void dispatchHardwareMidi();
     void publishOperatorLevels();
 
     // Per-block controls and user waves (audio thread).
