@@ -107,7 +107,7 @@ public:
     void handleAsyncUpdate() override;
     // Message thread: work the audio thread asked for (the on-screen keyboard's reset, the
     // slot names after a cartridge arrived) and freeing what the voices handed back. The
-    // asynchronous update runs it; the editor's timer may too.
+    // asynchronous update and the processor's timer run it.
     void serviceMessageThreadRequests();
 
     // MIDI input thread: hardware input is not opened in this build; nothing arrives.
