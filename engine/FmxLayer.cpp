@@ -58,6 +58,13 @@ void FmxLayer::enterSegment (int n, int segment, int32_t startLevel) noexcept
     e.position = 0;
     e.length = segmentLength (n, segment);
     e.done = false;
+    e.target = segmentTarget (n, segment);
+    const int shape = segment > lastPoint[n] || segment < 0 ? 0 : program->envSlopeIndex[n][segment];
+    e.curve = xdsp::envCurveTables[10 + (shape < -10 ? -10 : (shape > 10 ? 10 : shape))];
+    e.progress = 0;
+    e.progressRemainder = 0;
+    e.progressStep = (1 << 24) / e.length;
+    e.progressStepRemainder = (1 << 24) % e.length;
 }
 
 void FmxLayer::advanceEnvelope (int n, int samples) noexcept
@@ -69,18 +76,15 @@ void FmxLayer::advanceEnvelope (int n, int samples) noexcept
         const int step = samples < e.length - e.position ? samples : e.length - e.position;
         e.position += step;
         samples -= step;
-        const int32_t target = segmentTarget (n, e.segment);
         if (e.position < e.length)
         {
-            const int32_t* curve = xdsp::envCurveTables[10 + (e.segment > lastPoint[n] ? 0 : program->envSlopeIndex[n][e.segment])];
-            const int64_t p = (int64_t { e.position } << 24) / e.length;
-            const int i = static_cast<int> (p >> 14);
-            const int64_t f = p & 0x3FFF;
-            const int64_t shape = curve[i] + (((curve[i + 1] - curve[i]) * f) >> 14);
-            e.level = static_cast<int32_t> (e.startLevel + ((shape * (int64_t { target } - e.startLevel)) >> 24));
+            const int64_t scaled = int64_t { e.position } << 24;
+            e.progress = static_cast<int32_t> (scaled / e.length);
+            e.progressRemainder = static_cast<int32_t> (scaled % e.length);
+            e.level = levelInSegment (e);
             return;
         }
-        e.level = target;
+        e.level = e.target;
         if (! e.released && gate && e.segment == pe.loopEnd)
         {
             if (e.segment > lastPoint[n])
@@ -90,7 +94,7 @@ void FmxLayer::advanceEnvelope (int n, int samples) noexcept
             }
             if (e.segment <= pe.loopStart)
                 return;   // sustain: hold here; the next call finds the segment complete again
-            enterSegment (n, pe.loopStart + 1, target);
+            enterSegment (n, pe.loopStart + 1, e.target);
         }
         else if (e.segment >= lastPoint[n])
         {
@@ -99,7 +103,7 @@ void FmxLayer::advanceEnvelope (int n, int samples) noexcept
         }
         else
         {
-            enterSegment (n, e.segment + 1, target);
+            enterSegment (n, e.segment + 1, e.target);
         }
     }
 }

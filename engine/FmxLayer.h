@@ -20,6 +20,16 @@ struct FmxEnvelopeState
     int32_t length = 1;      // samples of the segment, at least 1
     bool done = true;        // finished
     bool released = false;   // the key was released for this envelope
+
+    // Fixed for the segment when it is entered: its target level and shape, and the
+    // progress position * 2^24 / length kept as quotient and remainder so a one-sample
+    // step needs no division.
+    int32_t target = 0;
+    const int32_t* curve = nullptr;
+    int32_t progress = 0;          // (position << 24) / length
+    int32_t progressRemainder = 0; // (position << 24) % length
+    int32_t progressStep = 0;      // (1 << 24) / length
+    int32_t progressStepRemainder = 0;
 };
 
 // Q16 amounts from one unit into X, into Z and to the layer output.
@@ -115,7 +125,43 @@ struct FmxLayer
     void enterSegment (int n, int segment, int32_t startLevel) noexcept;
     void advanceEnvelope (int n, int samples) noexcept;
 
+    // advanceEnvelope (n, 1), with the common case inline.
+    void stepEnvelope (int n) noexcept
+    {
+        FmxEnvelopeState& e = envelopes[n];
+        if (e.done)
+            return;
+        if (e.length - e.position > 1)
+        {
+            ++e.position;
+            e.progress += e.progressStep;
+            e.progressRemainder += e.progressStepRemainder;
+            if (e.progressRemainder >= e.length)
+            {
+                e.progressRemainder -= e.length;
+                ++e.progress;
+            }
+            e.level = levelInSegment (e);
+            return;
+        }
+        if (e.position == e.length)
+        {
+            // Only a sustain hold rests on a completed segment (release always moves on).
+            e.level = e.target;
+            return;
+        }
+        advanceEnvelope (n, 1);
+    }
+
 private:
+    static int32_t levelInSegment (const FmxEnvelopeState& e) noexcept
+    {
+        const int i = e.progress >> 14;
+        const int64_t f = e.progress & 0x3FFF;
+        const int64_t shape = e.curve[i] + (((int64_t { e.curve[i + 1] } - e.curve[i]) * f) >> 14);
+        return static_cast<int32_t> (e.startLevel + ((shape * (int64_t { e.target } - e.startLevel)) >> 24));
+    }
+
     struct BlockState;
     template <bool kCoarse, bool kQuantize, bool kUnitX, bool kUnitZ>
     void renderSamples (int32_t* left, int32_t* right, int count, const FmxRenderContext& context,

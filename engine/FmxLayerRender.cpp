@@ -20,6 +20,10 @@ struct FmxLayer::BlockState
     int32_t zBlock;                  // Z cutoff of the block, 1/128 semitones
     int32_t quantizeBits;
     int32_t saturatorRest;           // fmxTanh of the saturator's input offset alone
+    // Per operator: whether its output reaches anything, and the units that modulate it.
+    bool heard[kOperators];
+    int sourceCount[kOperators];
+    int8_t sources[kOperators][8];
 };
 
 namespace
@@ -166,6 +170,20 @@ void FmxLayer::render (int32_t* left, int32_t* right, int count, const FmxRender
     }
     block.userWave = c.userWaveTable;
 
+    // An operator whose output goes nowhere (off, or no route, modulation or feedback from
+    // it) gives 0 without its wave being read; modulation products that are 0 are skipped.
+    for (int k = 0; k < kOperators; ++k)
+    {
+        bool used = routing[k].out != 0 || routing[k].toX != 0 || routing[k].toZ != 0 || feedback[k] != 0;
+        for (int j = 0; j < kOperators; ++j)
+            used = used || modulation[k][j] != 0;
+        block.heard[k] = used && p.unitOn[k] != 0;
+        block.sourceCount[k] = 0;
+        for (int s = 0; s < 8; ++s)
+            if (modulation[s][k] != 0)
+                block.sources[k][block.sourceCount[k]++] = static_cast<int8_t> (s);
+    }
+
     // Unit level factors from the LFOs and the controllers.
     for (int u = 0; u < 7; ++u)
     {
@@ -224,7 +242,6 @@ template <bool kCoarse, bool kQuantize, bool kUnitX, bool kUnitZ>
 void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const FmxRenderContext& c,
                               const BlockState& block) noexcept
 {
-    const xdsp::FmxProgram& p = *program;
     const FmxTables& t = *fmxTables;
     const auto& filterTan = dspTables->filterTanTable();
     const int32_t* analog = c.analogInput;
@@ -235,27 +252,41 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
     for (int i = 0; i < count; ++i)
     {
         for (int n = 0; n < kUnits; ++n)
-            advanceEnvelope (n, 1);
+            stepEnvelope (n);
 
         // Operators.
         int32_t o[kOperators];
         for (int k = 0; k < kOperators; ++k)
         {
+            if (! block.heard[k])
+            {
+                o[k] = 0;
+                phase[k] += block.increment[k];
+                continue;
+            }
             int64_t e = envelopes[k].level;
             if constexpr (kCoarse)
                 e &= ~int64_t { 0x3FFFF };
             const int64_t gain = (((e * unitGain[k]) >> 24) * block.levelFactor[k]) >> 24;
 
             int64_t m = 0;
-            for (int s = 0; s < 8; ++s)
-                if (modulation[s][k] != 0 && output[s] != 0)
-                    m += int64_t { modulation[s][k] } * output[s];
+            for (int j = 0; j < block.sourceCount[k]; ++j)
+            {
+                const int s = block.sources[k][j];
+                m += int64_t { modulation[s][k] } * output[s];
+            }
             if (block.brightness != 65536)
                 m = (m >> 16) * block.brightness;
             if (feedback[k] != 0)
                 m += ((((int64_t { output[k] } + previousOutput[k]) >> 1) * feedback[k]) >> 16) * block.feedback;
 
             const uint32_t ph = phase[k] + static_cast<uint32_t> (static_cast<uint64_t> (m >> 8));
+            phase[k] += block.increment[k];
+            if (gain == 0)
+            {
+                o[k] = 0;
+                continue;
+            }
             int64_t y;
             if (block.wave[k] != nullptr)
                 y = fmxWaveSample (block.wave[k], ph);
@@ -268,8 +299,7 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
             }
             if constexpr (kQuantize)
                 y = ((y + quantizeHalf) >> block.quantizeBits) * quantizeStep;
-            o[k] = p.unitOn[k] != 0 ? saturate ((y * gain) >> 24) : 0;
-            phase[k] += block.increment[k];
+            o[k] = saturate ((y * gain) >> 24);
         }
 
         // Inputs of X and Z (X and Z from the previous sample).

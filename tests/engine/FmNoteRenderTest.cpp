@@ -2,6 +2,7 @@
 
 #include "engine/Algorithms.h"
 #include "engine/CoreTables.h"
+#include "engine/EngineMkI.h"
 #include "engine/OperatorWaves.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,27 @@ TEST (FmNoteRender, EngineChangeConvertsOperatorGains)
     const uint32_t k = (phase >> 13) & 2047;
     const int32_t w = wave[k] + static_cast<int32_t> (((static_cast<int64_t> (wave[k + 1]) - wave[k]) * (phase & 0x1FFF)) >> 13);
     EXPECT_EQ (block[0], static_cast<int32_t> ((static_cast<int64_t> (w) * (gain1 + dgain)) >> 24));
+}
+
+TEST (FmNoteRender, SwitchingToTheLogEngineMidNoteDoesNotJump)
+{
+    // One note plays on the log-domain engine throughout; the other starts on the plain
+    // engine and switches. Its gains are carried over, so the first block on the new
+    // engine matches the first note's block.
+    FmNoteTestRig rig;
+    EngineMkI mki;
+    const auto voice = testvoice::initVoice();
+    auto reference = rig.makeNote(), switched = rig.makeNote();
+    reference.start (voice.data(), 69, 100, 1);
+    switched.start (voice.data(), 69, 100, 1);
+    rig.render (switched, 10);
+    rig.controls.setEngine (&mki, false);
+    rig.render (reference, 10);
+    const auto a = rig.render (reference, 1);
+    const auto b = rig.render (switched, 1);
+    for (size_t n = 0; n < a.size(); ++n)
+        ASSERT_NEAR (a[n], b[n], 1 << 14) << n;  // within 0.05 % of the peak
+    EXPECT_EQ (switched.operatorParams (kOp1).lastGain, reference.operatorParams (kOp1).lastGain);
 }
 
 TEST (FmNoteRender, PannedNotesAndTheOplEngine)

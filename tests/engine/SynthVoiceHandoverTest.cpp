@@ -1,3 +1,5 @@
+#include "SynthVoiceTestRig.h"
+
 #include "engine/SharedHandover.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +115,51 @@ TEST (SharedHandover, ReaderNeverFreesUnderContention)
     EXPECT_EQ (readerDeaths.load(), 0);
     handover.collect();
     EXPECT_LE (handover.retiredCount(), 2u);
+}
+
+namespace
+{
+// Twelve-tone equal temperament an octave up: a tuning a note can be heard to take.
+class OctaveUpTuning final : public TuningState
+{
+public:
+    int32_t noteToLogFrequency (int key) const noexcept override { return standard.noteToLogFrequency (key) + (1 << 24); }
+    bool isDefaultTuning() const noexcept override { return false; }
+
+private:
+    StandardTuning standard;
+};
+} // namespace
+
+// setTuning (message thread) reaches every note, used or not, at the voice's next start or
+// render; the tuning it replaces is released by a later setTuning, never by the voice.
+TEST (SynthVoiceTuning, NewTuningArrivesBetweenBlocksAndOldOneDiesOnTheWriter)
+{
+    VoiceRig rig;
+    auto v = rig.makeVoice();
+    std::weak_ptr<TuningState> original = rig.tuning;
+    rig.tuning.reset(); // now only the voice and its notes hold it
+
+    v->setTuning (std::make_shared<OctaveUpTuning>());
+    for (const auto& n : v->notes)
+        EXPECT_TRUE (n->tuningState().isDefaultTuning()) << "nothing changes before the audio thread swaps";
+
+    rig.start (*v, 69);
+    for (const auto& n : v->notes)
+        EXPECT_FALSE (n->tuningState().isDefaultTuning());
+    EXPECT_EQ (v->notes[0]->basePitchOf (5), StandardTuning().noteToLogFrequency (69) + (1 << 24));
+    EXPECT_FALSE (original.expired()) << "the audio thread dropped its references without freeing";
+
+    // The replaced tuning travels back to the writer with the audio thread's next swap and is
+    // freed by the writer's next publish.
+    v->setTuning (makeStandardTuning());
+    rig.render (*v);
+    EXPECT_FALSE (original.expired());
+    v->setTuning (makeStandardTuning());
+    EXPECT_TRUE (original.expired());
+    EXPECT_TRUE (v->notes[7]->tuningState().isDefaultTuning());
+
+    v->setTuning (nullptr); // ignored
+    rig.render (*v);
+    EXPECT_TRUE (v->notes[0]->tuningState().isDefaultTuning());
 }
