@@ -202,7 +202,9 @@ void VantuAudioProcessor::handleAsyncUpdate()
 
 void VantuAudioProcessor::requestHostRefresh()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // A host may process on its message thread (offline rendering): inside the block the
+    // flag is used all the same.
+    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
         triggerAsyncUpdate();
     else
         hostRefreshPending.store (true);

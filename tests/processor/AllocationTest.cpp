@@ -173,3 +173,25 @@ TEST (AllocationCounter, ProcessBlockAllocatesNothingInNormalUse)
     }
     EXPECT_EQ (total, 0);
 }
+
+// A program change from MIDI, on whichever thread the host processes, posts nothing and
+// allocates nothing here: the host and the editor hear of it through the timer.
+TEST (AllocationCounter, MidiProgramChangeAllocatesNothing)
+{
+    PreparedProcessor p (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    p.block (256, { { 0, noteOn (1, 60) } });
+    long total = 0;
+    for (int b = 0; b < 40; ++b)
+    {
+        midi.clear();
+        midi.addEvent (noteOn (1, 60 + b % 12), 3);
+        midi.addEvent (juce::MidiMessage::programChange (1, b), 100);
+        midi.addEvent (noteOn (1, 48 + b % 12), 200);
+        total += allocationsIn (*p.processor, buffer, midi);
+    }
+    EXPECT_EQ (total, 0);
+    EXPECT_EQ (p->getCurrentProgram(), 39 & 31);
+}
