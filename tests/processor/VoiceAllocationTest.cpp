@@ -192,3 +192,37 @@ TEST (VoiceAllocation, SustainedNoteKeepsItsSlotAndLetsGoWithThePedal)
     p.block (48000);
     EXPECT_TRUE (renderingSlots (*p.processor).empty());
 }
+
+namespace
+{
+// A scale of 19 notes per period, as a Scala tuning would be.
+struct NineteenPerPeriod final : TuningState
+{
+    int32_t noteToLogFrequency (int key) const noexcept override { return 50857777 + key * 883011; }
+    bool isDefaultTuning() const noexcept override { return false; }
+    int notesPerPeriod() const noexcept override { return 19; }
+};
+} // namespace
+
+TEST (VoiceAllocation, WholeOctaveTransposeMovesByScalePeriods)
+{
+    PreparedProcessor p;
+    p->installTuningState (std::make_shared<NineteenPerPeriod>());
+    struct Case
+    {
+        uint8_t transpose;
+        bool asScale;
+        int expectedKey;
+    };
+    const Case cases[] = { { 36, true, 60 + 19 }, { 30, true, 66 }, { 0, true, 60 - 38 }, { 36, false, 72 } };
+    for (const auto& c : cases)
+    {
+        p->currentVoice[dx7::global::kTranspose] = c.transpose;
+        p->synthControls.transpose12AsScale = c.asScale;
+        p.block (64, { { 0, noteOn (1, 60) } });
+        ASSERT_EQ (heldSlots (*p.processor).size(), 1u);
+        EXPECT_EQ (slotOfKey (*p.processor, c.expectedKey), heldSlots (*p.processor).front()) << int (c.transpose);
+        p.block (64, { { 0, noteOff (1, 60) } });
+        EXPECT_TRUE (heldSlots (*p.processor).empty());
+    }
+}
