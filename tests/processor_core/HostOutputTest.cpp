@@ -32,6 +32,16 @@ TEST (HostOutput, StereoIsClampedToFourTimesFullScale)
     EXPECT_EQ (scope[1], -32767);
 }
 
+TEST (HostOutput, ScopeOfFullScaleIsClamped)
+{
+    const int32_t left[] = { kOne };
+    const int32_t right[] = { kOne };
+    float l[1] {}, r[1] {};
+    int16_t scope[hostoutput::kScopeSize] {};
+    EXPECT_EQ (hostoutput::writeHostOutput (left, right, 1, l, r, scope, 5), 6);
+    EXPECT_EQ (scope[5], 32767);  // 32768 clamped
+}
+
 TEST (HostOutput, MonoAveragesTheChannels)
 {
     const int32_t left[] = { kOne, 5 * kOne, -kOne, 3 };
