@@ -27,7 +27,7 @@ target_compile_definitions(Kovra
 
 target_link_libraries(Kovra
     PRIVATE
-        kovra_patches
+        kovra_processor_core
         juce::juce_audio_utils
         juce::juce_audio_devices
         juce::juce_gui_extra

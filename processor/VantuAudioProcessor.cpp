@@ -1,24 +1,56 @@
 #include "VantuAudioProcessor.h"
 
+#include "engine/OperatorWaves.h"
+#include "patches/Dx7InitVoice.h"
+#include "patches/Dx7VoiceName.h"
+
+// Message thread. Builds the instance in a fixed order: engines and tables first, then the
+// live sound, the tuning, the user folders, the parameter objects, the settings, program 0
+// and MTS-ESP last.
 VantuAudioProcessor::VantuAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("output", juce::AudioChannelSet::stereo(), true))
 {
+    resetExtendedParameters (liveExtendedParameters);
+
+    // The process-wide tables; the rate-dependent ones exist at 44100 Hz (engineRates and
+    // dspTables were built by their constructors) until the host prepares another rate.
+    ensureOperatorWaveTables();
+
+    userwave::fillSineUserWave (liveUserWave);
+    resetSlotExtras();
+
+    currentTuning = makeStandardTuning();
+    fallbackTuning = makeStandardTuning();
+    tuningForVoices.publish (currentTuning);
+
+    createUserFolders();
+    createControls();
+
+    // The on-screen keyboard's notes reach the audio thread through a lock-free queue.
+    onScreenKeyboardState.addListener (this);
+
+    loadSettings();
+    setCurrentProgram (0);
+
+    mtsEspClient = registerMtsEspClient();
+
+    // The latency never changes; a host that reads it before it prepares the instance sees
+    // it already.
+    setLatencySamples (kLatencySamples);
+
+    // Picks up what the audio thread asks of the message thread.
+    startTimer (30);
 }
 
-VantuAudioProcessor::~VantuAudioProcessor() = default;
-
-void VantuAudioProcessor::prepareToPlay (double, int) {}
-
-void VantuAudioProcessor::releaseResources() {}
-
-void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// Message thread, after JUCE's client has destroyed the editor.
+VantuAudioProcessor::~VantuAudioProcessor()
 {
-    buffer.clear();
-}
-
-juce::AudioProcessorEditor* VantuAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
+    stopTimer();
+    cancelPendingUpdate();
+    onScreenKeyboardState.removeListener (this);
+    // The voices go before the MTS-ESP client their notes point at.
+    releaseResources();
+    mtsEspClient.reset();
 }
 
 bool VantuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -26,6 +58,196 @@ bool VantuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
     const auto& out = layouts.getMainOutputChannelSet();
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
+
+juce::AudioProcessorEditor* VantuAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+// Steps of construction that belong to other parts of the system. Each does the least that
+// keeps an instance playable until its own part fills it in.
+
+void VantuAudioProcessor::resetSlotExtras() {}
+
+void VantuAudioProcessor::createUserFolders() {}
+
+// The default bank: until the factory banks are installed, every slot holds the DX7 initial
+// voice, so a fresh instance plays a sine on every program.
+void VantuAudioProcessor::createControls()
+{
+    uint8_t voice[dx7::kVoiceSize] {};
+    writeInitVoice (voice);
+    for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
+        packVoice (cartridge, voice, slot, "INIT VOICE", "111111");
+    sealCartridge (cartridge);
+    slotShortNames.clear();
+    for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
+        slotShortNames.add (unpackVoiceName (cartridge, slot));
+    currentProgram = 0;
+}
+
+void VantuAudioProcessor::loadSettings() {}
+
+// The slot's extensions become the live ones; until slots carry extensions this only tells
+// the pages and the block loop that the sound changed. On the audio thread (a MIDI program
+// change) only plain values may change here (extended values, user-wave points, flags) and
+// a program already parsed may be handed over; text, vectors and anything else the message
+// thread reads change there, from serviceMessageThreadRequests.
+void VantuAudioProcessor::selectSlot (int)
+{
+    changeCounter.fetch_add (1);
+    voiceDataChanged.store (true);
+}
+
+//==============================================================================
+// Programs.
+
+const juce::String VantuAudioProcessor::getProgramName (int index)
+{
+    if (index < 0)
+        return {};
+    return slotShortNames[std::min (index, kNumPrograms - 1)];
+}
+
+// Any thread. On the audio thread (a MIDI program change) the new sound takes effect at
+// once, from the sub-block the message acts in; on any other thread the voices are reset at
+// the next block start and the block rebuilds the sound from the new voice bytes.
+void VantuAudioProcessor::setCurrentProgram (int index)
+{
+    const auto now = static_cast<int32_t> (std::time (nullptr));
+    if (now < programChangeGuardTime + 2)
+        return;
+    resetAllVoices();
+    index = juce::jlimit (0, kNumPrograms - 1, index);
+    uint8_t voice[dx7::kVoiceSize];
+    unpackVoice (cartridge, voice, index);
+    std::copy (voice, voice + dx7::kVoiceSize, currentVoice);
+    synthControls.setOperatorSwitches ("111111");
+    selectSlot (index);
+    currentProgram = index;
+    if (insideProcessBlock())
+    {
+        // The rest of this block's notes already start from the new voice.
+        voiceDataChanged.store (false);
+        applyVoiceDataChange();
+    }
+    requestHostRefresh();
+}
+
+//==============================================================================
+// The live sound.
+
+// Message thread.
+void VantuAudioProcessor::initCurrentVoice()
+{
+    writeInitVoice (currentVoice);
+    synthControls.setOperatorSwitches ("111111");
+    currentFmxProgram.publish (nullptr);
+    resetAllVoices();
+    voiceDataChanged.store (true);
+    requestHostRefresh();
+}
+
+// Any thread. The bytes are copied at once; the slot names, which the message thread reads,
+// are rebuilt there (at once on the message thread, else by the asynchronous update).
+void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
+{
+    std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        slotShortNames.clear();
+        for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
+            slotShortNames.add (unpackVoiceName (cartridge, slot));
+        resetSlotExtras();
+    }
+    else
+    {
+        slotNamesStale.store (true);
+        requestHostRefresh();
+    }
+}
+
+// Message thread: the voices' notes take the tuning at their next block; the tunings they
+// drop come back to this thread to be freed. Preparation, which replaces the voices, waits
+// for this to finish (and the other way round); the audio thread never waits.
+void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tuning)
+{
+    if (tuning == nullptr)
+        return;
+    const std::lock_guard<std::mutex> lifetime (voiceLifetime);
+    currentTuning = tuning;
+    fallbackTuning = tuning;
+    for (auto& slot : voiceSlots)
+        if (slot.voice != nullptr)
+            slot.voice->setTuning (tuning);
+    tuningForVoices.publish (std::move (tuning));
+}
+
+//==============================================================================
+// Message thread.
+
+void VantuAudioProcessor::refreshHostAndEditor()
+{
+    updateHostDisplay();
+    if (auto* editor = getActiveEditor())
+        editor->repaint();
+}
+
+void VantuAudioProcessor::handleAsyncUpdate()
+{
+    serviceMessageThreadRequests();
+    refreshHostAndEditor();
+}
+
+void VantuAudioProcessor::requestHostRefresh()
+{
+    // A host may process on its message thread (offline rendering): inside the block the
+    // flag is used all the same.
+    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+        triggerAsyncUpdate();
+    else
+        hostRefreshPending.store (true);
+}
+
+// Message thread.
+void VantuAudioProcessor::timerCallback()
+{
+    if (hostRefreshPending.exchange (false))
+        handleAsyncUpdate();
+    else if (keyboardResetPending.load() || slotNamesStale.load())
+        serviceMessageThreadRequests();
+}
+
+void VantuAudioProcessor::serviceMessageThreadRequests()
+{
+    if (keyboardResetPending.exchange (false))
+        onScreenKeyboardState.reset();
+    if (slotNamesStale.exchange (false))
+    {
+        slotShortNames.clear();
+        for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
+            slotShortNames.add (unpackVoiceName (cartridge, slot));
+        resetSlotExtras();
+    }
+    tuningForVoices.collect();
+    currentFmxProgram.collect();
+}
+
+// The on-screen keyboard (message thread): its notes go to the audio thread's queue.
+void VantuAudioProcessor::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
+{
+    const auto m = juce::MidiMessage::noteOn (midiChannel, midiNoteNumber, velocity);
+    keyboardQueue.push (m.getRawData(), m.getRawDataSize());
+}
+
+void VantuAudioProcessor::handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
+{
+    const auto m = juce::MidiMessage::noteOff (midiChannel, midiNoteNumber, velocity);
+    keyboardQueue.push (m.getRawData(), m.getRawDataSize());
+}
+
+//==============================================================================
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

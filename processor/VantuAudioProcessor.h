@@ -1,41 +1,314 @@
 #pragma once
 
+#include "VoiceSlot.h"
+
+#include "engine/BlockModulation.h"
+#include "engine/DspTables.h"
+#include "engine/DxLfo.h"
+#include "engine/EngineMkI.h"
+#include "engine/EngineOpl.h"
+#include "engine/EngineRates.h"
+#include "engine/FmCore.h"
+#include "engine/FmxProgram.h"
+#include "engine/MasterEffects.h"
+#include "engine/MatrixRouting.h"
+#include "engine/MtsEspClient.h"
+#include "engine/RelaxedAtomic.h"
+#include "engine/SharedHandover.h"
+#include "engine/SynthControls.h"
+#include "patches/Dx7Cartridge.h"
+#include "patches/Dx7VoiceLayout.h"
+#include "patches/ExtendedParameters.h"
+#include "processor/core/BlockModulators.h"
+#include "processor/core/ShortMidiQueue.h"
+#include "processor/core/SubBlockLoop.h"
+#include "processor/core/UserWaveTable.h"
+#include "tuning/TuningState.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 // The one object per plug-in instance. JUCE's client obtains it from createPluginFilter and
-// owns it; the host's audio thread calls processBlock, state calls come on the host's
-// chosen thread, everything else runs on the message thread.
-class VantuAudioProcessor : public juce::AudioProcessor
+// owns it. The host's audio thread runs processBlock and everything below it (MIDI, voice
+// allocation, per-block controls, program changes from MIDI); state and parameter calls come
+// on the host's chosen threads; construction, the editor and library actions run on the
+// message thread. The audio thread allocates nothing, takes no lock and frees nothing another
+// thread may use: requests from other threads reach it as atomic flags or lock-free
+// hand-overs taken at a block start.
+class VantuAudioProcessor : public juce::AudioProcessor,
+                            public juce::AsyncUpdater,
+                            public juce::MidiInputCallback,
+                            private juce::MidiKeyboardState::Listener,
+                            private juce::Timer
 {
+    // Engines and sample-rate state, first: the control record and the voices refer to them.
+    FmCore fmCore;
+    EngineMkI engineMkI;
+    EngineOpl engineOpl;
+    RelaxedAtomic<int32_t> engineType { 0 };
+    EngineRates engineRates;
+    xdsp::DspTables dspTables;
+
 public:
+    static constexpr int kNumVoiceSlots = 32;
+    static constexpr int kNumPrograms = 32;
+    static constexpr int kLatencySamples = 32;
+
     VantuAudioProcessor();
     ~VantuAudioProcessor() override;
 
+    //==============================================================================
+    // Identity and buses (any thread).
     const juce::String getName() const override { return "Kovra"; }
-
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    using juce::AudioProcessor::processBlock;
-
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    const juce::String getInputChannelName (int index) const override { return juce::String (index + 1); }
+    const juce::String getOutputChannelName (int index) const override { return juce::String (index + 1); }
+    bool isInputChannelStereoPair (int) const override { return true; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+    bool silenceInProducesSilenceOut() const override { return false; }
 
+    // Message thread.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    //==============================================================================
+    // Preparation (a non-audio thread, no block in progress) and the block loop (audio thread).
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    //==============================================================================
+    // Programs: the 32 patch slots (host thread, the audio thread for MIDI program changes,
+    // the message thread for the editor and the library).
+    int getNumPrograms() override { return kNumPrograms; }
+    int getCurrentProgram() override { return currentProgram; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
+    // Host state thread.
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    //==============================================================================
+    // Message thread: tells the host and the editor that the sound changed.
+    void refreshHostAndEditor();
+    void handleAsyncUpdate() override;
+    // Message thread: work the audio thread asked for (the on-screen keyboard's reset, the
+    // slot names after a cartridge arrived) and freeing what the voices handed back. The
+    // asynchronous update and the processor's timer run it.
+    void serviceMessageThreadRequests();
+
+    // MIDI input thread: hardware input is not opened in this build; nothing arrives.
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+
+    //==============================================================================
+    // Voice allocation and note handling (audio thread, from the MIDI dispatch).
+    void startNote (int channel, int note, int velocity);
+    void releaseNote (int channel, int note);
+    int allocateVoice (int key);
+
+    // Any thread. Inside processBlock the reset happens at once; from any other thread it is
+    // a request that the audio thread carries out at its next block start, so no other thread
+    // ever writes a slot or a voice while the audio thread renders.
+    void resetAllVoices();
+
+    // Any thread: mono (legato) or poly play; resets the voices first.
+    void setVoiceMode (bool mono);
+    bool isMonoMode() const noexcept { return monoMode.load(); }
+
+    // Message thread (FM page): the newest note's operator levels, as the audio thread last
+    // published them (it publishes while the page asks). Always true.
+    bool captureOperatorLevels();
+    OperatorLevelsRecord liveOperatorLevels;
+
+    //==============================================================================
+    // Per-block controls.
+    // Any thread: writes one live extended value, clamped to its row; other rows are refused.
+    void setExtendedParameter (int row, int value);
+    int getExtendedParameter (int row) const;
+    // Message thread: the engine variant (0 plain, 1 MkI, 2 OPL; others play the plain one).
+    void setDspType (int type);
+    int getDspType() const noexcept { return engineType; }
+
+    //==============================================================================
+    // The live sound.
+    // Any thread that writes voice bytes, after writing them: the next block rebuilds the
+    // effective voice and refreshes the sounding notes.
+    void markVoiceDataChanged() noexcept { voiceDataChanged.store (true); }
+
+    // Message thread (library, SysEx through the audio thread): the DX7 initial voice.
+    void initCurrentVoice();
+    // Makes the image the cartridge of the 32 slots (header and checksum as they arrive).
+    void installCartridge (const CartridgeImage& image);
+    // Message thread: makes a tuning current (the voices take it at the next block).
+    void installTuningState (std::shared_ptr<TuningState> tuning);
+
+    //==============================================================================
+    // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
+    // handleSysexMessage in place, never copied.
+    void dispatchMidiMessage (const uint8_t* data, int size);
+    // Audio thread: one received SysEx message (F0 .. F7), read where it lies.
+    void handleSysexMessage (const uint8_t* data, int size);
+
+    //==============================================================================
+    // Members read by tests, the editor and the library (threads as noted).
+    VoiceSlot voiceSlots[kNumVoiceSlots];  // audio thread between prepare and release
+    SynthControls synthControls { fmCore };
+    uint8_t currentVoice[dx7::kCurrentVoiceSize] {};
+    int32_t liveExtendedParameters[xparam::kNumRows] {};  // relaxed atomic words
+    int16_t liveUserWave[userwave::kPoints] {};
+    std::atomic<int32_t> userWaveDirty { 1 };
+    std::atomic<int32_t> activeUserWaveTable { 0 };
+    CartridgeImage cartridge;
+    juce::StringArray slotShortNames;
+    RelaxedAtomic<int32_t> currentProgram { 0 };
+    RelaxedAtomic<int32_t> programChangeGuardTime { 0 };
+    std::atomic<int32_t> changeCounter { 0 };
+    std::atomic<int32_t> lastCcCode { -1 };  // the last controller the dispatch did not handle
+    std::atomic<bool> uiRefreshFlag { false };
+    std::atomic<int32_t> activeVoiceCount { 0 };
+    std::atomic<int32_t> scopeWriteIndex { 0 };
+    int16_t scopeBuffer[1024] {};
+    RelaxedAtomic<float> cutoff { 1.0f }, reso { 0.0f }, gain { 1.0f };
+    RelaxedAtomic<bool> normalizeDxVelocity { false };
+    juce::MidiKeyboardState onScreenKeyboardState;
+    bool showKeyboard = true;
+    float zoomFactor = 1.0f;
+    std::string scaleText, mappingText;
+
+    // Audio thread: the tempo the block loop took from the host (tenths of a BPM).
+    int32_t getTempoBpm10() const noexcept { return tempoBpm10; }
+    // The sample-rate state of this instance.
+    const EngineRates& getEngineRates() const noexcept { return engineRates; }
+    const xdsp::DspTables& getDspTables() const noexcept { return dspTables; }
+    // Audio thread: the user-wave table the engine plays.
+    const int32_t* activeUserWave() const noexcept { return userWaveTables[activeUserWaveTable.load()]; }
+    // Audio thread: the voice new notes start from.
+    const uint8_t* getEffectiveVoice() const noexcept { return effectiveVoice; }
+    int32_t getCarrySamples() const noexcept { return carry.carrySamples; }
 
 private:
+    friend struct SubBlockRenderer;
+
+    //==============================================================================
+    // Construction steps and hooks of parts built elsewhere.
+    void resetSlotExtras();
+    void createUserFolders();
+    void createControls();
+    void loadSettings();
+    void selectSlot (int slot);
+
+    // Block loop.
+    void runBlockStartControls();
+    void applyPendingRequests();
+    int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates);
+    void fillBlockModulation (BlockModulation& modulation) const;
+    void dispatchQueuedKeyboardNotes();
+    void dispatchHardwareMidi();
+    void publishOperatorLevels();
+
+    // Per-block controls and user waves (audio thread).
+    void applyVoiceDataChange();
+    void rebuildUserWaveTables();
+    void configureDxLfo();
+
+    // Voice allocation helpers (audio thread).
+    void resetAllVoicesNow();
+    int transposedKey (int note) const;
+    bool insideProcessBlock() const noexcept;
+    void applyProgram (int index);
+
+    // MIDI controllers (audio thread).
+    void handleController (int channel, int number, int value);
+    void releaseSlot (int slot);
+    void applyLearnedController (int32_t code, int value);
+    void arpKeyPress (int note, int velocity);
+    void arpKeyRelease (int note);
+    void stepArpeggiator();
+
+    // Any thread: the host and the editor are told on the message thread. From any other
+    // thread this is only a flag (posting a message takes the message queue's lock, which the
+    // audio thread must not), which the message thread's timer picks up.
+    void requestHostRefresh();
+    void timerCallback() override;
+
+    // juce::MidiKeyboardState::Listener, message thread.
+    void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+    void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+
+    // Voices.
+    int32_t nextVoiceSlot = -1;
+    int32_t lastStartedSlot = 0;
+    int32_t noteCounter = 0;
+    bool sustainPedal = false;
+    std::atomic<bool> monoMode { false };
+    std::atomic<bool> voiceResetRequested { false };
+
+    DxLfo dxLfo;
+
+    // Block loop.
+    std::vector<int32_t> blockLeft, blockRight;
+    BlockCarry carry;
+    double preparedSampleRate = 44100.0;
+
+    // Per-block controls.
+    MatrixRouting matrixRouting;
+    uint8_t effectiveVoice[dx7::kCurrentVoiceSize] {};
+    std::atomic<bool> voiceDataChanged { true };
+    int32_t lastParameterHash = 2147483647;
+    int32_t tempoBpm10 = 1200;
+    int32_t lastWheelPitch = 8192;
+    int32_t lastWheelMod = 0;
+    BlockModulators modulators;
+    uint32_t randomState = 0x1234567;
+    int32_t lastLfo2 = 0;
+    BlockModulation* currentModulation = nullptr;  // the block's record while it renders
+
+    // Arpeggiator (its own part): the channel of its notes.
+    uint8_t arpChannel = 1;
+
+    // User waves: two tables, the one in use is never written.
+    int32_t userWaveTables[2][userwave::kTablePoints] {};
+
+    // Master effects.
+    xdsp::MasterEffects masterEffects;
+
+    // The on-screen keyboard's notes, passed to the audio thread without a lock.
+    ShortMidiQueue keyboardQueue;
+    std::atomic<bool> keyboardResetPending { false };
+    std::atomic<bool> slotNamesStale { false };
+    std::atomic<bool> hostRefreshPending { false };
+
+    // Operator levels for the FM page: requested by the message thread, written by the audio
+    // thread under a sequence count the reader checks.
+    std::atomic<bool> operatorLevelsWanted { false };
+    std::atomic<uint32_t> operatorLevelsSequence { 0 };
+    RelaxedAtomic<int32_t> publishedLevels[6];
+    RelaxedAtomic<uint8_t> publishedStages[7];
+
+    // Tuning: the message thread's view, and the audio thread's view of the same tuning for
+    // transposition and note filtering (the voices keep their own hand-over).
+    std::shared_ptr<TuningState> currentTuning, fallbackTuning;
+    SharedHandover<TuningState> tuningForVoices;
+    // Guards the voices' lifetime between preparation (which replaces them) and the message
+    // thread's tuning installs; never taken on the audio thread.
+    std::mutex voiceLifetime;
+    std::unique_ptr<MtsEspClient> mtsEspClient;
+
+    // The FMX program new notes start (null: a DX sound), handed to the audio thread.
+    SharedHandover<xdsp::FmxProgram> currentFmxProgram;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantuAudioProcessor)
 };

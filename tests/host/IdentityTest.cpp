@@ -24,3 +24,24 @@ TEST (HostIdentity, InstanceReportsNameTailAndBuses)
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
     EXPECT_TRUE (plugin->hasEditor());
 }
+
+TEST (HostIdentity, StereoAndMonoOutputsAreAcceptedSurroundIsNot)
+{
+    auto plugin = testhost::loadKovra();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getBusCount (true), 0);
+    EXPECT_TRUE (testhost::acceptsOutput (*plugin, juce::AudioChannelSet::stereo()));
+    EXPECT_TRUE (testhost::acceptsOutput (*plugin, juce::AudioChannelSet::mono()));
+    EXPECT_FALSE (testhost::acceptsOutput (*plugin, juce::AudioChannelSet::create5point1()));
+}
+
+TEST (HostIdentity, ReportsThirtyTwoSamplesOfLatency)
+{
+    for (int channels : { 1, 2 })
+    {
+        auto plugin = testhost::loadPrepared (48000.0, 512, channels);
+        ASSERT_NE (plugin, nullptr);
+        EXPECT_EQ (plugin->getLatencySamples(), 32) << channels << " channels";
+        EXPECT_EQ (plugin->getTotalNumOutputChannels(), channels);
+    }
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace testhost
 {
 juce::String bundlePath()
@@ -45,6 +48,26 @@ bool prepare (juce::AudioPluginInstance& plugin, double sampleRate, int blockSiz
     return true;
 }
 
+bool acceptsOutput (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& output)
+{
+    auto layout = plugin.getBusesLayout();
+    if (layout.outputBuses.isEmpty())
+        return false;
+    layout.outputBuses.getReference (0) = output;
+    return plugin.checkBusesLayoutSupported (layout);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int blockSize, int outputChannels)
+{
+    auto plugin = loadKovra (sampleRate, blockSize);
+    if (plugin != nullptr && ! prepare (*plugin, sampleRate, blockSize, outputChannels))
+    {
+        ADD_FAILURE() << "preparing with " << outputChannels << " output channels failed";
+        return nullptr;
+    }
+    return plugin;
+}
+
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSamples, int blockSize,
                                  const std::vector<TimedMidi>& events, int outputChannels)
 {
@@ -65,5 +88,42 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSampl
             out.copyFrom (ch, start, block, ch, 0, n);
     }
     return out;
+}
+int firstNonZeroSample (const juce::AudioBuffer<float>& buffer)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            if (buffer.getSample (ch, i) != 0.0f)
+                return i;
+    return -1;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (ch, i)))
+                return false;
+    return true;
+}
+
+double rms (const juce::AudioBuffer<float>& buffer, int start, int count)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = start; i < start + count && i < buffer.getNumSamples(); ++i, ++n)
+            sum += static_cast<double> (buffer.getSample (ch, i)) * buffer.getSample (ch, i);
+    return n > 0 ? std::sqrt (sum / n) : 0.0;
+}
+
+bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * static_cast<size_t> (a.getNumSamples())) != 0)
+            return false;
+    return true;
 }
 } // namespace testhost

@@ -21,6 +21,12 @@ std::unique_ptr<juce::AudioPluginInstance> loadKovra (double sampleRate = 48000.
 // Enables the main output with the given channel count and prepares the instance.
 bool prepare (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize, int outputChannels = 2);
 
+// Whether the instance accepts a main output of the given channel set (and no input).
+bool acceptsOutput (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& output);
+
+// A fresh instance, prepared: fails the calling test (and returns null) when it cannot be.
+std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int blockSize, int outputChannels = 2);
+
 struct TimedMidi
 {
     int sample;  // position from the start of the render
@@ -31,4 +37,16 @@ struct TimedMidi
 // holds its position. Returns the whole output.
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSamples, int blockSize,
                                  const std::vector<TimedMidi>& events = {}, int outputChannels = 2);
+
+// Index of the first sample of any channel that is not exactly 0, or -1.
+int firstNonZeroSample (const juce::AudioBuffer<float>& buffer);
+
+// Whether every sample is finite.
+bool allFinite (const juce::AudioBuffer<float>& buffer);
+
+// Root mean square of samples [start, start + count) over all channels.
+double rms (const juce::AudioBuffer<float>& buffer, int start, int count);
+
+// Whether two buffers hold the same samples, bit for bit.
+bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 } // namespace testhost

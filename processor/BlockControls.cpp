@@ -1,0 +1,111 @@
+#include "VantuAudioProcessor.h"
+
+#include "processor/core/BlockControls.h"
+#include "processor/core/ExtendedValues.h"
+#include "processor/core/VoiceMacros.h"
+
+// Audio thread, at a block start, in this order: the user-wave rebuild, matrix and
+// harmonics, the wheel mirrors, the parameter fingerprint and, when the voice data changed,
+// the effective voice and everything derived from it.
+void VantuAudioProcessor::runBlockStartControls()
+{
+    if (userWaveDirty.exchange (0) != 0)
+        rebuildUserWaveTables();
+
+    applyMatrixAndHarmonics (currentVoice, liveExtendedParameters, synthControls, matrixRouting);
+
+    const int32_t wheelPitch = xvalue::get (liveExtendedParameters, xparam::PWHL);
+    if (wheelPitch != lastWheelPitch)
+    {
+        lastWheelPitch = wheelPitch;
+        synthControls.pitchBend = wheelPitch;
+    }
+    const int32_t wheelMod = xvalue::get (liveExtendedParameters, xparam::MWHL);
+    if (wheelMod != lastWheelMod)
+    {
+        lastWheelMod = wheelMod;
+        synthControls.modWheelValue = wheelMod;
+        recomputeControllerModulation (synthControls);
+    }
+
+    const int32_t h = parameterHashOf (liveExtendedParameters, activeUserWaveTable.load());
+    if (h != lastParameterHash)
+    {
+        lastParameterHash = h;
+        voiceDataChanged.store (true);
+    }
+    // Taken before the copy: an edit made while the copy runs sets it again for the next block.
+    if (voiceDataChanged.exchange (false))
+        applyVoiceDataChange();
+}
+
+// Audio thread (and preparation): the voice new notes start from, the operator extras, the
+// sounding notes and the DX7 LFO follow the current voice and the live extended values.
+void VantuAudioProcessor::applyVoiceDataChange()
+{
+    applyVoiceMacros (currentVoice, liveExtendedParameters, effectiveVoice);
+    applyOperatorParameters (liveExtendedParameters, dspTables.dspSampleRate(), activeUserWave(), synthControls);
+    for (auto& slot : voiceSlots)
+        if (slot.rendering && slot.voice != nullptr)
+            slot.voice->refreshVoiceData (effectiveVoice, slot.note, slot.velocity, slot.channel);
+    configureDxLfo();
+}
+
+void VantuAudioProcessor::configureDxLfo()
+{
+    dxLfo.configure (currentVoice + dx7::global::kLfoSpeed, engineRates);
+}
+
+// Audio thread: the fields that stay for the whole host block. A controller that arrives
+// inside the block changes synthControls at once and these copies at the next block.
+void VantuAudioProcessor::fillBlockModulation (BlockModulation& m) const
+{
+    const int32_t bend = synthControls.pitchBend;
+    m.extendedParameters = liveExtendedParameters;
+    m.pitchBendCents = pitchBendCentsFor (bend, synthControls.pitchBendRangeUp, synthControls.pitchBendRangeDown);
+    m.pitchBendOffset = bend - 8192;
+    m.modWheel = synthControls.modWheelValue;
+    m.aftertouch = synthControls.aftertouchValue;
+    m.breath = synthControls.breathValue;
+    m.foot = synthControls.footValue;
+    m.tempoBpm10 = tempoBpm10;
+    m.engineType = blockEngineType (engineType);
+    m.userWaveTable = activeUserWave();
+}
+
+// Audio thread: the points become the table not in use, which then becomes the active one.
+// The points are read word by word as the editor may be writing them; a change during the
+// read raises the flag again, so the next block reads the finished points.
+void VantuAudioProcessor::rebuildUserWaveTables()
+{
+    int16_t points[userwave::kPoints];
+    for (int i = 0; i < userwave::kPoints; ++i)
+        points[i] = __atomic_load_n (liveUserWave + i, __ATOMIC_RELAXED);
+    const int32_t target = 1 - activeUserWaveTable.load();
+    userwave::buildUserWaveTable (points, userWaveTables[target]);
+    activeUserWaveTable.exchange (target);
+}
+
+//==============================================================================
+
+void VantuAudioProcessor::setExtendedParameter (int row, int value)
+{
+    if (static_cast<unsigned> (row) >= static_cast<unsigned> (xparam::kNumRows))
+        return;
+    xvalue::set (liveExtendedParameters, row, clampExtendedParameter (row, value));
+    changeCounter.fetch_add (1);
+}
+
+int VantuAudioProcessor::getExtendedParameter (int row) const
+{
+    if (static_cast<unsigned> (row) >= static_cast<unsigned> (xparam::kNumRows))
+        return 0;
+    return xvalue::get (liveExtendedParameters, row);
+}
+
+void VantuAudioProcessor::setDspType (int type)
+{
+    FmCore* engine = type == 1 ? static_cast<FmCore*> (&engineMkI) : type == 2 ? static_cast<FmCore*> (&engineOpl) : &fmCore;
+    synthControls.setEngine (engine, type == 2);
+    engineType = type;
+}

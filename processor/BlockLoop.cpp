@@ -1,0 +1,251 @@
+#include "VantuAudioProcessor.h"
+
+#include "processor/core/BlockControls.h"
+#include "processor/core/ExtendedValues.h"
+#include "processor/core/HostOutput.h"
+#include "processor/core/HostTempo.h"
+#include "processor/core/VoiceMacros.h"
+
+#include <cmath>
+
+namespace
+{
+// The processor whose processBlock runs on this thread, if any: calls that arrive from
+// inside the block (MIDI program changes, all sound off) act at once, the same calls from
+// any other thread become requests for the next block start.
+thread_local const VantuAudioProcessor* processingNow = nullptr;
+
+struct ProcessingScope
+{
+    explicit ProcessingScope (const VantuAudioProcessor* p) noexcept : previous (processingNow) { processingNow = p; }
+    ~ProcessingScope() { processingNow = previous; }
+    ProcessingScope (const ProcessingScope&) = delete;
+    ProcessingScope& operator= (const ProcessingScope&) = delete;
+    const VantuAudioProcessor* previous;
+};
+
+// The host's rate as the integer tables take it; rates that are no rate at all play at
+// 44100 Hz rather than reach an integer conversion.
+int integerRate (double sampleRate) noexcept
+{
+    if (! std::isfinite (sampleRate) || sampleRate < 1000.0)
+        return 44100;
+    return static_cast<int> (std::min (sampleRate, 1.0e6));
+}
+} // namespace
+
+bool VantuAudioProcessor::insideProcessBlock() const noexcept
+{
+    return processingNow == this;
+}
+
+// The renderer of the sub-block loop: the MIDI cursor over the host's buffer and the
+// per-sub-block work of the processor.
+struct SubBlockRenderer
+{
+    VantuAudioProcessor& processor;
+    juce::MidiBufferIterator next;
+    juce::MidiBufferIterator end;
+    const BlockModulators::Rates& rates;
+
+    void dispatchEventsUpTo (int32_t position)
+    {
+        while (next != end)
+        {
+            const auto event = *next;
+            if (event.samplePosition > position)
+                break;
+            ++next;
+            processor.dispatchMidiMessage (event.data, event.numBytes);
+        }
+    }
+
+    int32_t renderSubBlock (int32_t* left, int32_t* right)
+    {
+        return processor.renderSubBlock (left, right, rates);
+    }
+};
+
+//==============================================================================
+
+// A non-audio thread, with no block in progress.
+void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const int rate = integerRate (sampleRate);
+    preparedSampleRate = std::isfinite (sampleRate) && sampleRate >= 1000.0 ? sampleRate : 44100.0;
+    engineRates.prepare (preparedSampleRate);
+    dspTables.buildDspTables (rate);
+    masterEffects.prepare (rate, dspTables);
+    setLatencySamples (kLatencySamples);
+
+    const size_t bufferSize = static_cast<size_t> (std::max (maximumExpectedSamplesPerBlock, 0)) + 128;
+    blockLeft.assign (bufferSize, 0);
+    blockRight.assign (bufferSize, 0);
+
+    // No block runs now, so this thread acts as the audio side of the hand-overs.
+    tuningForVoices.update();
+    currentFmxProgram.update();
+    voiceDataChanged.store (false);
+    applyVoiceDataChange();
+
+    const std::lock_guard<std::mutex> lifetime (voiceLifetime);
+    for (int s = 0; s < kNumVoiceSlots; ++s)
+    {
+        auto& slot = voiceSlots[s];
+        slot.voice.reset();
+        slot.voice = std::make_unique<SynthVoice> (currentTuning, mtsEspClient.get(), engineRates, dspTables, s);
+        slot.voice->extendedParameters = liveExtendedParameters;
+        slot.voice->fmxProgramSource = &currentFmxProgram.current();
+        slot.note = -1;
+        slot.keyHeld = false;
+        slot.pedalHeld = false;
+        slot.rendering = false;
+        slot.age = -1;
+        slot.slotPitchBend = 8192;
+    }
+    nextVoiceSlot = 0;
+    noteCounter = 0;
+    voiceResetRequested.store (false);
+
+    synthControls.portamentoOn = false;
+    synthControls.portamentoTime = 0;
+    synthControls.pitchBend = 8192;
+    synthControls.modWheelValue = 0;
+    synthControls.breathValue = 0;
+    synthControls.footValue = 0;
+    synthControls.aftertouchValue = 0;
+    recomputeControllerModulation (synthControls);
+
+    sustainPedal = false;
+    carry.carrySamples = 0;
+    onScreenKeyboardState.reset();
+    configureDxLfo();
+}
+
+// A non-audio thread, with no block in progress.
+void VantuAudioProcessor::releaseResources()
+{
+    const std::lock_guard<std::mutex> lifetime (voiceLifetime);
+    nextVoiceSlot = -1;
+    for (auto& slot : voiceSlots)
+    {
+        slot.voice.reset();
+        slot.rendering = false;
+        slot.keyHeld = false;
+        slot.pedalHeld = false;
+    }
+    onScreenKeyboardState.reset();
+}
+
+//==============================================================================
+
+// Audio thread.
+void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const ProcessingScope scope (this);
+    const int n = buffer.getNumSamples();
+
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            if (const auto bpm = position->getBpm())
+                tempoBpm10 = tempoToBpm10 (*bpm, tempoBpm10);
+
+    applyPendingRequests();
+    runBlockStartControls();
+    dispatchQueuedKeyboardNotes();
+    dispatchHardwareMidi();
+
+    if (static_cast<size_t> (n) + 63 >= blockLeft.size())
+    {
+        // Only when the host exceeds the block size it announced.
+        blockLeft.resize (static_cast<size_t> (n) + 64);
+        blockRight.resize (static_cast<size_t> (n) + 64);
+    }
+
+    BlockModulation modulation;
+    fillBlockModulation (modulation);
+    currentModulation = &modulation;
+    const auto rates = BlockModulators::ratesFor (dspTables, liveExtendedParameters, synthControls.modWheelValue);
+
+    SubBlockRenderer renderer { *this, midiMessages.cbegin(), midiMessages.cend(), rates };
+    const int32_t rendered = renderHostBlock (carry, blockLeft.data(), blockRight.data(), n, renderer);
+    currentModulation = nullptr;
+    activeVoiceCount.exchange (rendered);
+
+    const int32_t tremolo = tremoloGainFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2TR));
+    const int32_t pan = panPositionFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2PN));
+    masterEffects.process (blockLeft.data(), blockRight.data(), n, liveExtendedParameters, tempoBpm10, cutoff.load(),
+                           reso.load(), gain.load(), tremolo, pan);
+
+    const int channels = buffer.getNumChannels();
+    if (channels > 0 && n > 0)
+    {
+        float* out0 = buffer.getWritePointer (0);
+        float* out1 = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+        const int32_t w = hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), n, out0, out1, scopeBuffer,
+                                                       scopeWriteIndex.load());
+        scopeWriteIndex.exchange (w);
+        for (int ch = 2; ch < channels; ++ch)
+            buffer.clear (ch, 0, n);
+    }
+
+    if (operatorLevelsWanted.load (std::memory_order_relaxed))
+        publishOperatorLevels();
+}
+
+// Audio thread, at a block start: what other threads asked for since the last block.
+void VantuAudioProcessor::applyPendingRequests()
+{
+    if (voiceResetRequested.exchange (false))
+        resetAllVoicesNow();
+    tuningForVoices.update();
+    currentFmxProgram.update();
+}
+
+// Audio thread: one 64-sample sub-block of every rendering voice.
+int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates)
+{
+    std::fill (left, left + fixed::kBlockSize, 0);
+    std::fill (right, right + fixed::kBlockSize, 0);
+
+    stepArpeggiator();
+
+    auto& modulation = *currentModulation;
+    const auto values = modulators.advance (rates, dspTables, liveExtendedParameters, randomState);
+    modulation.vibrato = values.vibrato;
+    modulation.lfo2 = values.lfo2;
+    modulation.colorLfo = values.colorLfo;
+    lastLfo2 = values.lfo2;
+    const int32_t lfoValue = dxLfo.nextValue();
+    const int32_t lfoDelay = dxLfo.delayRamp();
+
+    const bool mtsRetuning = tuningForVoices.current()->isDefaultTuning() && mtsEspClient != nullptr
+                             && mtsEspClient->hasMaster();
+    const bool mono = monoMode.load (std::memory_order_relaxed);
+    int32_t rendered = 0;
+    for (auto& slot : voiceSlots)
+    {
+        if (! slot.rendering || slot.voice == nullptr)
+            continue;
+        if (mtsRetuning)
+            slot.voice->refreshMtsTuning();
+        slot.voice->render (left, right, lfoValue, lfoDelay, &synthControls, &modulation);
+        ++rendered;
+        if (! slot.keyHeld && ! slot.pedalHeld && ! mono && slot.voice->isIdle())
+            slot.rendering = false;
+    }
+    return rendered;
+}
+
+// Audio thread: messages a hardware MIDI input queued since the last block go to the SysEx
+// handler here, ahead of the host's events. No hardware input is opened in this build.
+void VantuAudioProcessor::dispatchHardwareMidi() {}
+
+// Audio thread: the on-screen keyboard's notes, ahead of the host's events.
+void VantuAudioProcessor::dispatchQueuedKeyboardNotes()
+{
+    ShortMidiQueue::Message m;
+    while (keyboardQueue.pop (m))
+        dispatchMidiMessage (m.bytes, m.size);
+}

@@ -1,0 +1,96 @@
+#include "BlockModulators.h"
+
+#include "engine/DspTables.h"
+#include "engine/FixedPoint.h"
+#include "ExtendedValues.h"
+#include "patches/ExtendedParameters.h"
+
+#include <cstdlib>
+
+namespace
+{
+int32_t rateIndex (int32_t v) noexcept
+{
+    return fixed::clampInt (v, 0, xdsp::kRateTableSize - 1);
+}
+} // namespace
+
+BlockModulators::Rates BlockModulators::ratesFor (const xdsp::DspTables& tables, const int32_t* ext,
+                                                 int32_t modWheelValue) noexcept
+{
+    const auto& rate = tables.lfoRateTable();
+    Rates r;
+    r.vibratoIncrement = static_cast<uint32_t> (rate[rateIndex (xvalue::get (ext, xparam::VBRT))]) * 64u;
+    r.vibratoDepth = (xvalue::get (ext, xparam::VBDP) + modWheelValue * xvalue::get (ext, xparam::VBWH) / 127) * 16;
+    r.lfo2Increment = static_cast<uint32_t> (rate[rateIndex (xvalue::get (ext, xparam::L2RT))]) * 64u;
+    return r;
+}
+
+BlockModulators::Values BlockModulators::advance (const Rates& rates, const xdsp::DspTables& tables,
+                                                  const int32_t* ext, uint32_t& randomState) noexcept
+{
+    Values v;
+    vibratoPhase += rates.vibratoIncrement;
+    v.vibrato = static_cast<int32_t> ((static_cast<int64_t> (xdsp::lfoSineLookup (vibratoPhase)) * rates.vibratoDepth) >> 24);
+
+    const uint32_t before = lfo2Phase;
+    lfo2Phase += rates.lfo2Increment;
+    const bool wrapped = lfo2Phase < before;
+    switch (xvalue::get (ext, xparam::L2SH))
+    {
+        case 0:
+            v.lfo2 = xdsp::lfoSineLookup (lfo2Phase);
+            break;
+        case 1:
+            v.lfo2 = std::abs (static_cast<int32_t> (lfo2Phase >> 6) - (1 << 25)) - fixed::kUnity;
+            break;
+        case 2:
+            v.lfo2 = fixed::kUnity - static_cast<int32_t> (lfo2Phase >> 7);
+            break;
+        case 3:
+            v.lfo2 = lfo2Phase < 0x80000000u ? fixed::kUnity : -fixed::kUnity;
+            break;
+        default:
+            if (wrapped)
+            {
+                randomState = randomState * 1664525u + 1013904223u;
+                lfo2HoldValue = static_cast<int32_t> (randomState ^ (randomState >> 15)) >> 7;
+            }
+            v.lfo2 = lfo2HoldValue;
+            break;
+    }
+
+    colorLfoPhase += static_cast<uint32_t> (tables.lfoRateTable()[rateIndex (xvalue::get (ext, xparam::AMRT))]) * 64u;
+    v.colorLfo = std::abs (static_cast<int32_t> (colorLfoPhase >> 6) - (1 << 25)) - fixed::kUnity;
+    return v;
+}
+
+int32_t tremoloGainFor (int32_t lfo2, int32_t l2tr) noexcept
+{
+    if (l2tr < 1)
+        return fixed::kUnity;
+    const int64_t depth = static_cast<int64_t> (l2tr) * 167772;
+    return fixed::kUnity - static_cast<int32_t> (((static_cast<int64_t> (lfo2 + fixed::kUnity) >> 1) * depth) >> 24);
+}
+
+int32_t panPositionFor (int32_t lfo2, int32_t l2pn) noexcept
+{
+    if (l2pn < 1)
+        return 512;
+    return 512 + static_cast<int32_t> ((static_cast<int64_t> (lfo2) * l2pn * 512 / 100) >> 24);
+}
+
+int32_t pitchBendCentsFor (int32_t pitchBend, int32_t rangeUp, int32_t rangeDown) noexcept
+{
+    const int32_t range = pitchBend >= 8192 ? rangeUp : rangeDown;
+    return static_cast<int32_t> ((static_cast<int64_t> (pitchBend - 8192) * range * 100) / 8192);
+}
+
+int32_t parameterHashOf (const int32_t* ext, int32_t activeUserWaveTable) noexcept
+{
+    uint32_t h = 17;
+    for (int row = xparam::W1; row <= xparam::MFB; ++row)
+        h = h * 131u + static_cast<uint32_t> (xvalue::get (ext, row)) + 1000u;
+    h = h * 131u + static_cast<uint32_t> (activeUserWaveTable);
+    return static_cast<int32_t> (h);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// The last step of a host block: the fixed-point mix becomes the host's floats.
+namespace hostoutput
+{
+constexpr int32_t kLimit = 1 << 26;      // four times full scale, Q24
+constexpr int32_t kScopeSize = 1024;     // samples in the editor's scope ring
+
+// Writes n samples (audio thread). Each Q24 sample is clamped to +-4.0 and scaled by 2^-24;
+// with a second channel (out1 not null) left and right go to out0 and out1, otherwise out0
+// gets their average. Every output sample also enters the scope ring at scopeIndex, as
+// clamp((L + R) >> 10, +-32767). Returns the scope index after the last write.
+int32_t writeHostOutput (const int32_t* left, const int32_t* right, int32_t n, float* out0, float* out1,
+                         int16_t* scope, int32_t scopeIndex) noexcept;
+} // namespace hostoutput

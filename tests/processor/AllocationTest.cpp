@@ -1,0 +1,197 @@
+#include "ProcessorTestSupport.h"
+
+#include "patches/ExtendedParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+// An allocation counter: the global operator new and the C allocator count the calls made
+// on a thread while it is armed. Only this test executable replaces them (the sanitizer
+// build, which owns the allocator, leaves this file out).
+namespace
+{
+thread_local bool armed = false;
+thread_local long allocations = 0;
+
+void count() noexcept
+{
+    if (armed)
+        ++allocations;
+}
+
+struct ArmedScope
+{
+    ArmedScope() { allocations = 0; armed = true; }
+    ~ArmedScope() { armed = false; }
+    ArmedScope (const ArmedScope&) = delete;
+    ArmedScope& operator= (const ArmedScope&) = delete;
+};
+} // namespace
+
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+
+void* malloc (size_t n)
+{
+    count();
+    return __libc_malloc (n);
+}
+
+void* calloc (size_t n, size_t size)
+{
+    count();
+    return __libc_calloc (n, size);
+}
+
+void* realloc (void* p, size_t n)
+{
+    count();
+    return __libc_realloc (p, n);
+}
+}
+
+void* operator new (size_t n)
+{
+    count();
+    if (void* p = __libc_malloc (n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (size_t n)
+{
+    return operator new (n);
+}
+
+void* operator new (size_t n, const std::nothrow_t&) noexcept
+{
+    count();
+    return __libc_malloc (n == 0 ? 1 : n);
+}
+
+void* operator new[] (size_t n, const std::nothrow_t& t) noexcept
+{
+    return operator new (n, t);
+}
+
+void* operator new (size_t n, std::align_val_t a)
+{
+    count();
+    if (void* p = __libc_memalign (static_cast<size_t> (a), n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[] (size_t n, std::align_val_t a)
+{
+    return operator new (n, a);
+}
+
+void operator delete (void* p) noexcept { free (p); }
+void operator delete[] (void* p) noexcept { free (p); }
+void operator delete (void* p, size_t) noexcept { free (p); }
+void operator delete[] (void* p, size_t) noexcept { free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { free (p); }
+void operator delete (void* p, size_t, std::align_val_t) noexcept { free (p); }
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept { free (p); }
+
+using namespace kovratest;
+
+namespace
+{
+// One block with the events, counted from the call of processBlock to its return.
+long allocationsIn (VantuAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    ArmedScope scope;
+    p.processBlock (buffer, midi);
+    return allocations;
+}
+} // namespace
+
+TEST (AllocationCounter, CountsWhatItShould)
+{
+    long counted = 0;
+    {
+        ArmedScope scope;
+        std::vector<int> v (100);
+        void* raw = std::malloc (10);
+        std::free (raw);
+        counted = allocations;
+    }
+    EXPECT_EQ (counted, 2);
+}
+
+// Normal use: notes, controllers, bend, pressure, parameter and voice edits, user-wave edits.
+TEST (AllocationCounter, ProcessBlockAllocatesNothingInNormalUse)
+{
+    PreparedProcessor p (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    p.block (512, { { 0, noteOn (1, 60) } });  // warm-up
+
+    long total = 0;
+    for (int b = 0; b < 200; ++b)
+    {
+        midi.clear();
+        const int key = 36 + (b * 5) % 60;
+        midi.addEvent (noteOn (1 + b % 4, key, 1 + b % 127), b % 512);
+        midi.addEvent (noteOff (1 + (b + 2) % 4, 36 + ((b - 3) * 5 + 300) % 60), (b * 7) % 512);
+        midi.addEvent (cc (1, 1, b % 128), 5);
+        midi.addEvent (cc (1, 64, (b % 20) < 10 ? 127 : 0), 17);
+        midi.addEvent (cc (2, 7 + b % 10, b % 128), 33);
+        midi.addEvent (cc (1, 5, b % 128), 40);
+        midi.addEvent (cc (1, 65, b % 2 == 0 ? 0 : 127), 41);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1 + b % 3, (b * 300) % 16384), 50);
+        midi.addEvent (juce::MidiMessage::channelPressureChange (1, b % 128), 60);
+        if (b % 50 == 49)
+            midi.addEvent (cc (1, 123, 0), 500);
+
+        // Between blocks, as a host or the editor would.
+        p->setExtendedParameter (xparam::VUNI, 1 + b % 8);
+        p->setExtendedParameter (xparam::W2, b % 27);
+        p->setExtendedParameter (xparam::P3, (b * 13) % 200 - 100);
+        p->setExtendedParameter (xparam::MXON, (b / 20) % 2);
+        p->setExtendedParameter (xparam::MATK, b % 40);
+        p->setExtendedParameter (xparam::FMOD, b % 7);
+        p->currentVoice[dx7::global::kAlgorithm] = static_cast<uint8_t> (b % 32);
+        p->markVoiceDataChanged();
+        p->liveUserWave[b % 128] = static_cast<int16_t> (b * 91);
+        p->userWaveDirty.exchange (1);
+        p->setDspType (b % 3);
+        if (b % 10 == 0)
+            p->setVoiceMode (b % 20 == 0);
+
+        total += allocationsIn (*p.processor, buffer, midi);
+    }
+    EXPECT_EQ (total, 0);
+}
+
+// A program change from MIDI, on whichever thread the host processes, posts nothing and
+// allocates nothing here: the host and the editor hear of it through the timer.
+TEST (AllocationCounter, MidiProgramChangeAllocatesNothing)
+{
+    PreparedProcessor p (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    p.block (256, { { 0, noteOn (1, 60) } });
+    long total = 0;
+    for (int b = 0; b < 40; ++b)
+    {
+        midi.clear();
+        midi.addEvent (noteOn (1, 60 + b % 12), 3);
+        midi.addEvent (juce::MidiMessage::programChange (1, b), 100);
+        midi.addEvent (noteOn (1, 48 + b % 12), 200);
+        total += allocationsIn (*p.processor, buffer, midi);
+    }
+    EXPECT_EQ (total, 0);
+    EXPECT_EQ (p->getCurrentProgram(), 39 & 31);
+}

@@ -1,0 +1,78 @@
+#include "processor/core/HostOutput.h"
+#include "processor/core/HostTempo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int32_t kOne = 1 << 24;
+}
+
+TEST (HostOutput, StereoIsClampedToFourTimesFullScale)
+{
+    const int32_t left[] = { 5 * kOne, -5 * kOne, kOne / 2, 0 };
+    const int32_t right[] = { kOne, 3 * kOne, -kOne / 4, INT32_MIN };
+    float l[4] {}, r[4] {};
+    int16_t scope[hostoutput::kScopeSize] {};
+    const int32_t w = hostoutput::writeHostOutput (left, right, 4, l, r, scope, 1022);
+    EXPECT_EQ (l[0], 4.0f);
+    EXPECT_EQ (l[1], -4.0f);
+    EXPECT_EQ (l[2], 0.5f);
+    EXPECT_EQ (r[0], 1.0f);
+    EXPECT_EQ (r[1], 3.0f);
+    EXPECT_EQ (r[2], -0.25f);
+    EXPECT_EQ (r[3], -4.0f);
+    EXPECT_EQ (w, 2);  // the ring wraps
+    EXPECT_EQ (scope[1022], 32767);
+    EXPECT_EQ (scope[1023], -1 * (1 << 14));   // (-4 + 3) full scale >> 10
+    EXPECT_EQ (scope[0], (kOne / 4) >> 10);
+    EXPECT_EQ (scope[1], -32767);
+}
+
+TEST (HostOutput, ScopeOfFullScaleIsClamped)
+{
+    const int32_t left[] = { kOne };
+    const int32_t right[] = { kOne };
+    float l[1] {}, r[1] {};
+    int16_t scope[hostoutput::kScopeSize] {};
+    EXPECT_EQ (hostoutput::writeHostOutput (left, right, 1, l, r, scope, 5), 6);
+    EXPECT_EQ (scope[5], 32767);  // 32768 clamped
+}
+
+TEST (HostOutput, MonoAveragesTheChannels)
+{
+    const int32_t left[] = { kOne, 5 * kOne, -kOne, 3 };
+    const int32_t right[] = { 0, kOne, -kOne, 3 };
+    float m[4] {};
+    int16_t scope[hostoutput::kScopeSize] {};
+    hostoutput::writeHostOutput (left, right, 4, m, nullptr, scope, 0);
+    EXPECT_EQ (m[0], 0.5f);
+    EXPECT_EQ (m[1], 2.5f);   // 4.0 after the clamp, averaged with 1.0
+    EXPECT_EQ (m[2], -1.0f);
+    EXPECT_EQ (m[3], 2.0f / 16777216.0f);  // arithmetic halves of each channel
+    EXPECT_EQ (scope[0], 16384);
+}
+
+TEST (HostTempo, HostTempoIsSanitised)
+{
+    struct Case
+    {
+        double bpm;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        { 120.0, 1200 },
+        { 128.56, 1285 },
+        { 0.0, 0 },
+        { -40.0, 0 },
+        { 1.0e300, 10000 },
+        { std::numeric_limits<double>::quiet_NaN(), 777 },
+        { std::numeric_limits<double>::infinity(), 777 },
+        { -std::numeric_limits<double>::infinity(), 777 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tempoToBpm10 (c.bpm, 777), c.expected) << c.bpm;
+}
