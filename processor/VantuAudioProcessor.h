@@ -20,7 +20,10 @@
 #include "patches/Dx7VoiceLayout.h"
 #include "patches/ExtendedParameters.h"
 #include "processor/core/BlockModulators.h"
+#include "processor/core/SharedKeeper.h"
 #include "processor/core/ShortMidiQueue.h"
+#include "processor/core/SlotSounds.h"
+#include "processor/core/SoundGate.h"
 #include "processor/core/SubBlockLoop.h"
 #include "processor/core/UserWaveTable.h"
 #include "tuning/TuningState.h"
@@ -34,6 +37,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+struct RestoredState;
 
 // The one object per plug-in instance. JUCE's client obtains it from createPluginFilter and
 // owns it. The host's audio thread runs processBlock and everything below it (MIDI, voice
@@ -97,9 +102,10 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
-    // Host state thread.
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    // The plug-in state: one XML document in JUCE's binary frame. The host's state thread
+    // (any thread but the audio thread).
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
     // Message thread: tells the host and the editor that the sound changed.
@@ -156,6 +162,51 @@ public:
     void installTuningState (std::shared_ptr<TuningState> tuning);
 
     //==============================================================================
+    // Patch slots and the live sound beyond the DX7 voice (PatchSlots.cpp, PluginState.cpp).
+    static constexpr int kNumSlots = 32;
+
+    // Any thread: makes the serialized program the live FMX program (no bytes: a DX sound;
+    // unparsable bytes play as a DX sound but are kept for a later store). On the audio
+    // thread only the removal is possible: parsing allocates.
+    void installFmxProgram (const std::vector<uint8_t>& bytes, bool bigEndian);
+    // Any thread but the audio thread: every slot's extended values, long name, category,
+    // user wave and FMX program to their defaults; the cartridge and short names stay.
+    void resetSlotExtras();
+    // Any thread but the audio thread: what the host and the library show for a slot, its
+    // long name when it has one, else its short name; slots above 31 read slot 31, negative
+    // ones give an empty text.
+    juce::String getSlotName (int slot) const;
+    // Any thread but the audio thread: a shared program parsed from its bytes, or null when
+    // there are none or they do not parse.
+    static std::shared_ptr<xdsp::FmxProgram> parseFmxBytes (const std::vector<uint8_t>& bytes, bool bigEndian);
+
+    // Guards the slot members below and slotShortNames, and the live sound's members that
+    // are not plain values (its FMX bytes, editFmxProgram, the loaded patch's name), between
+    // the threads that are not the audio thread; readers off the message thread take it too.
+    // The audio thread never takes it: it reads the slots from a snapshot of its own and
+    // leaves what it cannot change to the message thread.
+    mutable std::mutex slotLock;
+    juce::String slotLongNames[kNumSlots];    // 11 to 16 characters, else empty
+    juce::String slotCategories[kNumSlots];
+    int32_t slotExtendedParameters[kNumSlots][xparam::kNumRows] {};
+    int16_t slotUserWaves[kNumSlots][userwave::kPoints] {};
+    std::vector<uint8_t> slotFmxBytes[kNumSlots];  // empty: a DX sound
+    bool slotFmxBigEndian[kNumSlots] {};
+    std::vector<uint8_t> liveFmxBytes;
+    bool liveFmxBigEndian = false;
+    xdsp::FmxProgram editFmxProgram;
+    juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
+    juce::String bankName { "Kovra Factory" };
+    juce::File activeBankFile;
+    juce::File fmxListFile;
+    int32_t fmxListPage = 0, fmxListPageCount = 0;
+    juce::String statusText;
+
+    // The clock of the program-change guard in whole seconds; tests replace it before use.
+    static int32_t systemClockSeconds() noexcept { return static_cast<int32_t> (std::time (nullptr)); }
+    int32_t (*clockSeconds)() noexcept = &systemClockSeconds;
+
+    //==============================================================================
     // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
     // handleSysexMessage in place, never copied.
     void dispatchMidiMessage (const uint8_t* data, int size);
@@ -204,7 +255,6 @@ private:
 
     //==============================================================================
     // Construction steps and hooks of parts built elsewhere.
-    void resetSlotExtras();
     void createUserFolders();
     void createControls();
     void loadSettings();
@@ -247,6 +297,39 @@ private:
     // juce::MidiKeyboardState::Listener, message thread.
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+
+    //==============================================================================
+    // Patch slots and the state (PatchSlots.cpp, PluginState.cpp).
+    void selectSlotOnAudioThread (int slot);
+    // slotLock held in all of these.
+    void installParsedFmxProgram (const std::vector<uint8_t>& bytes, bool bigEndian,
+                                  const std::shared_ptr<xdsp::FmxProgram>& program);
+    void resetSlotExtrasLocked();
+    void rebuildSlotShortNamesLocked();
+    void publishSlotSoundsLocked();
+    void applyAudioThreadChangesLocked();
+    // Message thread: what the audio thread left for the slots (names after a cartridge it
+    // installed, the live FMX bytes after a program change), and freeing retired programs.
+    void serviceSlotRequests();
+    bool slotRequestsPending() const noexcept;
+    // The restoring thread: the checked state becomes the instance's.
+    void commitRestoredState (RestoredState& restored);
+
+    std::shared_ptr<xdsp::FmxProgram> slotFmxPrograms[kNumSlots];  // parsed slotFmxBytes, under slotLock
+    SharedHandover<SlotSounds> slotSoundsForAudio;
+    SharedKeeper<xdsp::FmxProgram> fmxProgramKeeper;  // under slotLock
+    // Audio thread: the program new notes start, from the hand-over or a program change.
+    std::shared_ptr<xdsp::FmxProgram> audioFmxProgram;
+    // Audio thread to message thread: the live FMX program changed on the audio thread, to
+    // a slot's (0..31) or to none (kNoFmxProgram); -1 when nothing is pending.
+    static constexpr int32_t kNoFmxProgram = kNumSlots;
+    std::atomic<int32_t> audioFmxChange { -1 };
+    std::atomic<bool> audioClearedLoadedName { false };
+    // Cartridges installed off the message thread; slot extensions count as reset until the
+    // message thread has rebuilt the audio thread's snapshot after the latest.
+    std::atomic<int32_t> offThreadCartridgeInstalls { 0 };
+    // Keeps the audio thread off the sound while a state restore rewrites it.
+    SoundGate soundGate;
 
     // Voices.
     int32_t nextVoiceSlot = -1;
