@@ -256,10 +256,6 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
     return rendered;
 }
 
-// Audio thread: messages a hardware MIDI input queued since the last block go to the SysEx
-// handler here, ahead of the host's events. No hardware input is opened in this build.
-void VantuAudioProcessor::dispatchHardwareMidi() {}
-
 // Audio thread: the on-screen keyboard's notes, ahead of the host's events.
 void VantuAudioProcessor::dispatchQueuedKeyboardNotes()
 {

@@ -179,6 +179,20 @@ void VantuAudioProcessor::rebuildSlotShortNamesLocked()
         slotShortNames.add (unpackVoiceName (cartridge, slot));
 }
 
+void VantuAudioProcessor::slotsChangedLocked()
+{
+    for (int slot = 0; slot < kNumSlots; ++slot)
+    {
+        const auto& program = slotFmxPrograms[slot];
+        const bool current = program != nullptr ? program->sourceBytes == slotFmxBytes[slot]
+                                                      && program->bigEndianSource == slotFmxBigEndian[slot]
+                                                : slotFmxBytes[slot].empty();
+        if (! current)
+            slotFmxPrograms[slot] = parseFmxBytes (slotFmxBytes[slot], slotFmxBigEndian[slot]);
+    }
+    publishSlotSoundsLocked();
+}
+
 // slotLock held: the audio thread's copy of what a program change reads.
 void VantuAudioProcessor::publishSlotSoundsLocked()
 {

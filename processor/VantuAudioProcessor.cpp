@@ -25,6 +25,7 @@ VantuAudioProcessor::VantuAudioProcessor()
 
     createUserFolders();
     createControls();
+    hardwareMidi.setCallback (this);
 
     // The on-screen keyboard's notes reach the audio thread through a lock-free queue.
     onScreenKeyboardState.addListener (this);
@@ -51,6 +52,8 @@ VantuAudioProcessor::~VantuAudioProcessor()
     // The voices go before the MTS-ESP client their notes point at.
     releaseResources();
     mtsEspClient.reset();
+    // No hardware input callback may arrive while the members go.
+    hardwareMidi.closeInput();
 }
 
 bool VantuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -72,7 +75,7 @@ void VantuAudioProcessor::createUserFolders() {}
 
 // The default bank: until the factory banks are installed, every slot holds the DX7 initial
 // voice, so a fresh instance plays a sine on every program.
-void VantuAudioProcessor::createControls()
+void VantuAudioProcessor::loadDefaultBank()
 {
     uint8_t voice[dx7::kVoiceSize] {};
     writeInitVoice (voice);
@@ -83,43 +86,9 @@ void VantuAudioProcessor::createControls()
         const std::lock_guard<std::mutex> lock (slotLock);
         rebuildSlotShortNamesLocked();
     }
-    currentProgram = 0;
 }
 
 void VantuAudioProcessor::loadSettings() {}
-
-//==============================================================================
-// Programs.
-
-const juce::String VantuAudioProcessor::getProgramName (int index)
-{
-    return getSlotName (index);
-}
-
-// Any thread. On the audio thread (a MIDI program change) the new sound takes effect at
-// once, from the sub-block the message acts in; on any other thread the voices are reset at
-// the next block start and the block rebuilds the sound from the new voice bytes.
-void VantuAudioProcessor::setCurrentProgram (int index)
-{
-    const int32_t now = clockSeconds();
-    if (now < programChangeGuardTime + 2)
-        return;
-    resetAllVoices();
-    index = juce::jlimit (0, kNumPrograms - 1, index);
-    uint8_t voice[dx7::kVoiceSize];
-    unpackVoice (cartridge, voice, index);
-    std::copy (voice, voice + dx7::kVoiceSize, currentVoice);
-    synthControls.setOperatorSwitches ("111111");
-    selectSlot (index);
-    currentProgram = index;
-    if (insideProcessBlock())
-    {
-        // The rest of this block's notes already start from the new voice.
-        voiceDataChanged.store (false);
-        applyVoiceDataChange();
-    }
-    requestHostRefresh();
-}
 
 //==============================================================================
 // The live sound.
@@ -205,6 +174,7 @@ void VantuAudioProcessor::timerCallback()
         handleAsyncUpdate();
     else if (keyboardResetPending.load() || slotNamesStale.load() || slotRequestsPending())
         serviceMessageThreadRequests();
+    serviceParameterRequests();
 }
 
 void VantuAudioProcessor::serviceMessageThreadRequests()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HardwareMidiLink.h"
+#include "ParameterControls.h"
 #include "VoiceSlot.h"
 
 #include "engine/BlockModulation.h"
@@ -20,6 +22,7 @@
 #include "patches/Dx7VoiceLayout.h"
 #include "patches/ExtendedParameters.h"
 #include "processor/core/BlockModulators.h"
+#include "processor/core/ControllerMap.h"
 #include "processor/core/SharedKeeper.h"
 #include "processor/core/ShortMidiQueue.h"
 #include "processor/core/SlotSounds.h"
@@ -116,8 +119,8 @@ public:
     // asynchronous update and the processor's timer run it.
     void serviceMessageThreadRequests();
 
-    // MIDI input thread: hardware input is not opened in this build; nothing arrives.
-    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+    // MIDI input thread (an open hardware input): SysEx is kept for the audio thread.
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override;
 
     //==============================================================================
     // Voice allocation and note handling (audio thread, from the MIDI dispatch).
@@ -176,6 +179,10 @@ public:
     // long name when it has one, else its short name; slots above 31 read slot 31, negative
     // ones give an empty text.
     juce::String getSlotName (int slot) const;
+    // Any thread but the audio thread, slotLock held, after writing slot members directly
+    // (the library's stores and loads): parses the slots' changed FMX bytes and hands the
+    // slots to the audio thread's program changes.
+    void slotsChangedLocked();
     // Any thread but the audio thread: a shared program parsed from its bytes, or null when
     // there are none or they do not parse.
     static std::shared_ptr<xdsp::FmxProgram> parseFmxBytes (const std::vector<uint8_t>& bytes, bool bigEndian);
@@ -212,6 +219,60 @@ public:
     void dispatchMidiMessage (const uint8_t* data, int size);
     // Audio thread: one received SysEx message (F0 .. F7), read where it lies.
     void handleSysexMessage (const uint8_t* data, int size);
+
+    //==============================================================================
+    // Host parameters: the 315 parameter objects in host order. Any thread, as the host
+    // calls; an index outside the list reads as empty or 0 and changes nothing.
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    using juce::AudioProcessor::getParameterName;
+    juce::String getParameterID (int index) override;
+    float getParameter (int index) override;
+    void setParameter (int index, float value) override;
+    const juce::String getParameterText (int index) override;
+    using juce::AudioProcessor::getParameterText;
+    const Ctrl* getControl (int index) const noexcept { return juce::isPositiveAndBelow (index, controls.size()) ? controls.getUnchecked (index) : nullptr; }
+
+    // Any thread: the one path by which a parameter object changes a voice byte (0..154) or,
+    // for offset 155, rebuilds the operator mask; mirrored to a hardware DX7 when an output
+    // is open. readVoiceByte is the matching read.
+    void writeVoiceByte (int offset, int value);
+    int readVoiceByte (int offset) const noexcept;
+    // Any thread: the operator mask from the switches (stored in byte 155), and back.
+    uint8_t packOperatorSwitches() noexcept;
+    void unpackOperatorSwitches (int mask) noexcept;
+    // Message thread (the editor's destructor): every parameter object lets go of its widgets.
+    void detachAllControls();
+    // Any thread: "name = value" in the status line, while an editor is open unless
+    // evenWithoutEditor; from another thread it is shown by the message thread's timer.
+    void showParameterStatus (const Ctrl& control, bool evenWithoutEditor);
+
+    juce::Array<Ctrl*> controls;  // not owning
+    std::unique_ptr<Ctrl> globalControls[24];
+    OperatorControls operatorControls[6];  // element n - 1 for operator n
+    std::unique_ptr<CtrlX> extendedControls[xparam::kNumRows];
+    // Learned controllers, code ((channel << 8) | controller) to parameter object: the
+    // message thread writes, the MIDI dispatch looks up without waiting.
+    ControllerMap<Ctrl> ccMap;
+    juce::String parameterStatusText;  // message thread
+    uint32_t parameterStatusTime = 0;  // juce::Time::getMillisecondCounter
+
+    //==============================================================================
+    // DX7 SysEx and the hardware MIDI link.
+    // Audio thread (dump requests): the answers go to the hardware output, if one is open,
+    // through the message thread.
+    void sendCurrentVoice();
+    void sendCartridge();
+    // Audio thread: the 155 voice bytes of a single-voice dump become the current voice.
+    void loadSingleVoiceDump (const uint8_t* voiceData);
+    // Message thread: a DX7 32-voice dump file becomes the bank. False, and nothing changes,
+    // for a file that cannot be read or holds no bytes.
+    bool loadSysexFile (const juce::File& file);
+    // Message thread: what waits for it from the parameter layer (learned controllers, status
+    // texts, messages for the hardware output). The timer runs it.
+    void serviceParameterRequests();
+
+    HardwareMidiLink hardwareMidi;
 
     //==============================================================================
     // Members read by tests, the editor and the library (threads as noted).
@@ -280,6 +341,10 @@ private:
     bool insideProcessBlock() const noexcept;
     void applyProgram (int index);
 
+    // Parameter layer.
+    void addHostParameters();
+    void loadDefaultBank();
+
     // MIDI controllers (audio thread).
     void handleController (int channel, int number, int value);
     void releaseSlot (int slot);
@@ -297,6 +362,12 @@ private:
     // juce::MidiKeyboardState::Listener, message thread.
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+
+    // Parameter layer: learned-controller values and status texts waiting for the message
+    // thread.
+    std::atomic<bool> learnedUpdatesPending { false };
+    std::atomic<int32_t> pendingStatusControl { -1 };
+    std::atomic<bool> statusClearRequested { false };
 
     //==============================================================================
     // Patch slots and the state (PatchSlots.cpp, PluginState.cpp).
