@@ -1,5 +1,6 @@
 #include "VantuAudioProcessor.h"
 
+#include "Ctrl.h"
 #include "RestoredState.h"
 
 #include "patches/PatchFile.h"
@@ -178,6 +179,22 @@ void readExtensions (const juce::XmlElement& kovra, RestoredState& r)
     }
 }
 
+// Learned controllers: a mapping without a target or code is skipped; a code without a
+// channel means channel 1.
+void readControllerMappings (const juce::XmlElement& midiCC, RestoredState& r)
+{
+    for (const auto* mapping : midiCC.getChildIterator())
+    {
+        int32_t code = readInt (*mapping, "cc", -1);
+        const juce::String target = mapping->getStringAttribute ("target");
+        if (target.isEmpty() || code == -1)
+            continue;
+        if (code >= 0 && code < 256)
+            code |= 256;
+        r.controllerMappings.push_back ({ code, target });
+    }
+}
+
 void readSound (const juce::XmlElement& root, RestoredState& r)
 {
     const auto* blob = root.getChildByName ("vantuBlob");
@@ -190,6 +207,8 @@ void readSound (const juce::XmlElement& root, RestoredState& r)
     stateblocks::currentVoiceFromProgramBlock (program.data(), r.currentVoice);
     if (const auto* kovra = root.getChildByName ("kovra"))
         readExtensions (*kovra, r);
+    if (const auto* midiCC = root.getChildByName ("midiCC"))
+        readControllerMappings (*midiCC, r);
 }
 } // namespace
 
@@ -272,6 +291,13 @@ void VantuAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         kovra->setAttribute ("fmxbe", liveFmxBigEndian ? 1 : 0);
     }
     kovra->setAttribute ("version", 1);
+
+    auto* midiCC = root.createNewChildElement ("midiCC");
+    ccMap.forEach ([midiCC] (int code, const Ctrl* target) {
+        auto* mapping = midiCC->createNewChildElement ("mapping");
+        mapping->setAttribute ("cc", code);
+        mapping->setAttribute ("target", target->name);
+    });
 
     copyXmlToBinary (root, destData);
 }
@@ -367,6 +393,16 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
         }
         publishSlotSoundsLocked();
         voiceDataChanged.store (true);
+
+        // A target that names no parameter is dropped; a later mapping of a code wins.
+        ccMap.clear();
+        for (const auto& mapping : r.controllerMappings)
+            for (Ctrl* control : controls)
+                if (control->name == mapping.target)
+                {
+                    ccMap.set (mapping.code, control);
+                    break;
+                }
 
         programChangeGuardTime = clockSeconds();
         resetAllVoices();

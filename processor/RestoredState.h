@@ -62,4 +62,13 @@ struct RestoredState
     std::vector<uint8_t> fmxBytes;  // empty: no FMX program
     bool fmxBigEndian = false;
     std::shared_ptr<xdsp::FmxProgram> fmxProgram;  // null also when the bytes do not parse
+
+    // The learned controllers, code and the name of the parameter it drives, in document
+    // order (with the sound only).
+    struct ControllerMapping
+    {
+        int32_t code;
+        juce::String target;
+    };
+    std::vector<ControllerMapping> controllerMappings;
 };
