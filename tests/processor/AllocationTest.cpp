@@ -1,5 +1,6 @@
 #include "ProcessorTestSupport.h"
 
+#include "engine/FmxProgramFormat.h"
 #include "patches/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +195,37 @@ TEST (AllocationCounter, MidiProgramChangeAllocatesNothing)
     }
     EXPECT_EQ (total, 0);
     EXPECT_EQ (p->getCurrentProgram(), 39 & 31);
+}
+
+// Program changes between slots with FMX programs and DX slots: the slots' programs are
+// parsed before the audio thread takes them, and nothing the audio thread lets go of is
+// freed there.
+TEST (AllocationCounter, MidiProgramChangesBetweenFmxSlotsAllocateNothing)
+{
+    PreparedProcessor p (48000.0, 256);
+    {
+        const std::lock_guard<std::mutex> lock (p->slotLock);
+        for (int s = 0; s < 4; ++s)
+        {
+            xdsp::FmxProgram program;
+            program.name = "Slot " + std::to_string (s);
+            p->slotFmxBytes[s] = s % 2 == 0 ? serializeFmxProgram (program) : std::vector<uint8_t> {};
+            p->slotExtendedParameters[s][xparam::VUNI] = 1 + s;
+        }
+        p->slotsChangedLocked();
+    }
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    p.block (256, { { 0, noteOn (1, 60) } });
+    long total = 0;
+    for (int b = 0; b < 40; ++b)
+    {
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::programChange (1, b % 4), 0);
+        midi.addEvent (noteOn (1, 48 + b % 12), 20);
+        midi.addEvent (noteOff (1, 48 + (b + 6) % 12), 120);
+        total += allocationsIn (*p.processor, buffer, midi);
+    }
+    EXPECT_EQ (total, 0);
 }
