@@ -23,6 +23,16 @@ void storeUserWave (int16_t* live, const int16_t* points) noexcept
     for (int i = 0; i < userwave::kPoints; ++i)
         __atomic_store_n (live + i, points[i], __ATOMIC_RELAXED);
 }
+
+// The user wave of a reset slot: one sine cycle. Its trough is -32768, one step beyond the
+// full scale of the patch files, which read it as -32767; a slot starts from what its files
+// and states give back.
+void fillSlotSineWave (int16_t* points) noexcept
+{
+    userwave::fillSineUserWave (points);
+    for (int i = 0; i < userwave::kPoints; ++i)
+        points[i] = std::max (points[i], int16_t { -32767 });
+}
 } // namespace
 
 //==============================================================================
@@ -97,7 +107,7 @@ void VantuAudioProcessor::selectSlotOnAudioThread (int slot)
         for (int row = 0; row < xparam::kNumRows; ++row)
             xvalue::set (liveExtendedParameters, row, getExtendedParameterInfo (row).defaultValue);
         int16_t sine[userwave::kPoints];
-        userwave::fillSineUserWave (sine);
+        fillSlotSineWave (sine);
         storeUserWave (liveUserWave, sine);
         audioFmxProgram = nullptr;
     }
@@ -158,7 +168,7 @@ void VantuAudioProcessor::resetSlotExtras()
 void VantuAudioProcessor::resetSlotExtrasLocked()
 {
     int16_t sine[userwave::kPoints];
-    userwave::fillSineUserWave (sine);
+    fillSlotSineWave (sine);
     for (int slot = 0; slot < kNumSlots; ++slot)
     {
         resetExtendedParameters (slotExtendedParameters[slot]);

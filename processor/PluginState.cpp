@@ -21,6 +21,8 @@ namespace
 constexpr int32_t kMasterTuneLimit = 1398101;
 // The widest per-note bend range an MPE controller asks for.
 constexpr int32_t kMaxMpeBendRange = 96;
+// A state nests three levels; a document nested deeper is not one.
+constexpr int kMaxDocumentDepth = 16;
 
 std::string attributeText (const juce::XmlElement& e, const char* name)
 {
@@ -306,6 +308,17 @@ void VantuAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
+    // The text of JUCE's frame (magic, length, UTF-8, zero), checked before it is parsed: a
+    // document nested deeper than any state could exhaust the parser's stack, and one cut
+    // short inside the root's tag would still parse with half its settings.
+    if (sizeInBytes > 8)
+    {
+        const auto* bytes = static_cast<const char*> (data);
+        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+        const std::string_view text (bytes + 8, static_cast<size_t> (juce::jlimit (0, sizeInBytes - 8, length)));
+        if (length > 0 && (! statetext::elementDepthWithin (text, kMaxDocumentDepth) || ! statetext::endsWithTag (text)))
+            return;
+    }
     const auto root = getXmlFromBinary (data, sizeInBytes);
     if (root == nullptr)
         return;

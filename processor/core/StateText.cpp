@@ -126,6 +126,72 @@ ControllerAssignmentValues parseControllerAssignment (std::string_view text) noe
     return a;
 }
 
+bool elementDepthWithin (std::string_view xml, int limit) noexcept
+{
+    const size_t n = xml.size();
+    auto skipPast = [&xml, n] (size_t from, std::string_view end) {
+        const size_t at = xml.find (end, from);
+        return at == std::string_view::npos ? n : at + end.size();
+    };
+    int depth = 0;
+    size_t i = 0;
+    while (i < n)
+    {
+        if (xml[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        const std::string_view rest = xml.substr (i);
+        if (rest.substr (0, 4) == "<!--")
+            i = skipPast (i + 4, "-->");
+        else if (rest.substr (0, 9) == "<![CDATA[")
+            i = skipPast (i + 9, "]]>");
+        else if (rest.size() > 1 && (rest[1] == '?' || rest[1] == '!'))
+            i = skipPast (i + 2, ">");
+        else if (rest.size() > 1 && rest[1] == '/')
+        {
+            --depth;
+            i = skipPast (i + 2, ">");
+        }
+        else
+        {
+            if (++depth > limit)
+                return false;
+            char quote = 0;
+            for (++i; i < n; ++i)
+            {
+                const char c = xml[i];
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    if (xml[i - 1] == '/')
+                        --depth;
+                    break;
+                }
+            }
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool endsWithTag (std::string_view xml) noexcept
+{
+    size_t n = xml.size();
+    while (n > 0 && (xml[n - 1] == '\0' || isBlank (xml[n - 1])))
+        --n;
+    return n > 0 && xml[n - 1] == '>';
+}
+
 bool decodeBase64Block (std::string_view text, std::vector<uint8_t>& out)
 {
     const size_t dot = text.find ('.');

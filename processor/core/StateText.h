@@ -31,6 +31,18 @@ struct ControllerAssignmentValues
 };
 ControllerAssignmentValues parseControllerAssignment (std::string_view text) noexcept;
 
+// Whether no element of the XML text lies deeper than `limit` levels. A parser that reads
+// nested elements by recursion runs out of stack on a document nested a million levels
+// deep; a state never nests more than three. Comments, CDATA, processing instructions and
+// quoted attribute values are skipped as a parser skips them; anything that might open an
+// element counts, so the count is never lower than the parser's.
+bool elementDepthWithin (std::string_view xml, int limit) noexcept;
+
+// Whether the XML text ends with the '>' of a tag (blanks and zero bytes after it aside). A
+// document cut short inside its root's opening tag still parses, keeping the attributes read
+// so far; such a text does not end so, while a whole document always does.
+bool endsWithTag (std::string_view xml) noexcept;
+
 // Decodes a juce::MemoryBlock::toBase64Encoding text bit for bit as JUCE does (characters
 // outside the alphabet are skipped), except that a negative size, or one larger than the
 // characters can hold, is refused instead of being allocated. False (out untouched) when

@@ -186,6 +186,8 @@ TEST (PatchSlots, ResettingTheExtrasKeepsTheCartridgeNames)
     resetExtendedParameters (defaults);
     int16_t sine[userwave::kPoints];
     userwave::fillSineUserWave (sine);
+    EXPECT_EQ (sine[96], -32768);
+    sine[96] = -32767;  // kept within the patch files' full scale
     const std::lock_guard<std::mutex> lock (p.slotLock);
     for (int s = 0; s < VantuAudioProcessor::kNumSlots; ++s)
     {

@@ -84,3 +84,27 @@ TEST (StateText, Base64SizesThatTheTextCannotHoldAreRefused)
         EXPECT_EQ (out, std::vector<uint8_t> ({ 9 })) << text;
     }
 }
+
+TEST (StateText, ElementDepth)
+{
+    EXPECT_TRUE (statetext::elementDepthWithin ("<a x=\"1\"><b/><c><d>t</d></c></a>", 3));
+    EXPECT_FALSE (statetext::elementDepthWithin ("<a><c><d>t</d></c></a>", 2));
+    // Closing markers in text, quoted values, comments or CDATA close nothing.
+    EXPECT_FALSE (statetext::elementDepthWithin ("<a>x/><b q='/>'>x/><!-- </b> --><![CDATA[</b>]]><c/></b></a>", 1));
+    EXPECT_TRUE (statetext::elementDepthWithin ("<?xml version=\"1.0\"?><!DOCTYPE x><a><!-- <b><b><b> --></a>", 1));
+
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    EXPECT_FALSE (statetext::elementDepthWithin (deep, 32));
+    EXPECT_TRUE (statetext::elementDepthWithin ("", 0));
+}
+
+TEST (StateText, AWholeDocumentEndsWithATag)
+{
+    EXPECT_TRUE (statetext::endsWithTag ("<a x=\"1\"/>"));
+    EXPECT_TRUE (statetext::endsWithTag (std::string_view ("<a></a>\n\0", 9)));
+    EXPECT_FALSE (statetext::endsWithTag ("<a x=\"1\" y=\"2"));
+    EXPECT_FALSE (statetext::endsWithTag ("<a x=\"1\" "));
+    EXPECT_FALSE (statetext::endsWithTag (""));
+}
