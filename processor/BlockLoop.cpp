@@ -85,7 +85,7 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     // No block runs now, so this thread acts as the audio side of the hand-overs.
     tuningForVoices.update();
     currentFmxProgram.update();
-    audioFmxProgram = currentFmxProgram.current();
+    audioFmxProgram = currentFmxProgram.current() != nullptr ? currentFmxProgram.current()->program : nullptr;
     slotSoundsForAudio.update();
     voiceDataChanged.store (false);
     applyVoiceDataChange();
@@ -217,7 +217,7 @@ void VantuAudioProcessor::applyPendingRequests()
         resetAllVoicesNow();
     tuningForVoices.update();
     if (currentFmxProgram.update())
-        audioFmxProgram = currentFmxProgram.current();
+        audioFmxProgram = currentFmxProgram.current() != nullptr ? currentFmxProgram.current()->program : nullptr;
     slotSoundsForAudio.update();
 }
 

@@ -153,7 +153,7 @@ void VantuAudioProcessor::installParsedFmxProgram (const std::vector<uint8_t>& b
     if (program != nullptr)
         editFmxProgram = *program;
     fmxProgramKeeper.keep (program);
-    currentFmxProgram.publish (program);
+    currentFmxProgram.publish (std::make_shared<FmxProgramRef> (FmxProgramRef { program }));
     fmxProgramKeeper.collect();
 }
 
@@ -240,6 +240,12 @@ void VantuAudioProcessor::applyAudioThreadChangesLocked()
         installParsedFmxProgram ({}, false, nullptr);
     if (audioClearedLoadedName.exchange (false))
         loadedPatchName.clear();
+}
+
+std::size_t VantuAudioProcessor::retainedFmxPrograms() const
+{
+    const std::lock_guard<std::mutex> lock (slotLock);
+    return fmxProgramKeeper.size();
 }
 
 bool VantuAudioProcessor::slotRequestsPending() const noexcept

@@ -23,6 +23,7 @@
 #include "patches/ExtendedParameters.h"
 #include "processor/core/BlockModulators.h"
 #include "processor/core/ControllerMap.h"
+#include "processor/core/FmxProgramRef.h"
 #include "processor/core/SharedKeeper.h"
 #include "processor/core/ShortMidiQueue.h"
 #include "processor/core/SlotSounds.h"
@@ -183,6 +184,9 @@ public:
     // (the library's stores and loads): parses the slots' changed FMX bytes and hands the
     // slots to the audio thread's program changes.
     void slotsChangedLocked();
+    // Any thread but the audio thread: the FMX programs still held for the voices and the
+    // slots (what replaced programs cost until nothing plays them any more).
+    std::size_t retainedFmxPrograms() const;
     // Any thread but the audio thread: a shared program parsed from its bytes, or null when
     // there are none or they do not parse.
     static std::shared_ptr<xdsp::FmxProgram> parseFmxBytes (const std::vector<uint8_t>& bytes, bool bigEndian);
@@ -461,8 +465,8 @@ private:
     std::mutex voiceLifetime;
     std::unique_ptr<MtsEspClient> mtsEspClient;
 
-    // The FMX program new notes start (null: a DX sound), handed to the audio thread.
-    SharedHandover<xdsp::FmxProgram> currentFmxProgram;
+    // The live FMX program for the audio thread, which copies it into audioFmxProgram.
+    SharedHandover<FmxProgramRef> currentFmxProgram;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantuAudioProcessor)
 };

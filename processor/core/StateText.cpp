@@ -52,24 +52,35 @@ size_t readInt (std::string_view text, int32_t& value) noexcept
     return skipped + i;
 }
 
-// Value of a base64 character in JUCE's alphabet ".A-Za-z0-9+", or -1 for a character JUCE
-// skips. JUCE maps the characters between those of the alphabet to 0, so they count as 0.
-int base64Value (unsigned char c) noexcept
+// Values of the base64 characters in JUCE's alphabet ".A-Za-z0-9+", -1 for a character
+// JUCE skips. JUCE maps the codes between those of the alphabet to 0, so they count as 0.
+struct Base64Values
 {
-    if (c < 43 || c >= 43 + 80)
-        return -1;
-    if (c == '+')
-        return 63;
-    if (c == '.')
-        return 0;
-    if (c >= '0' && c <= '9')
-        return 53 + (c - '0');
-    if (c >= 'A' && c <= 'Z')
-        return 1 + (c - 'A');
-    if (c >= 'a' && c <= 'z')
-        return 27 + (c - 'a');
-    return 0;
+    int8_t value[256];
+};
+
+constexpr Base64Values makeBase64Values() noexcept
+{
+    Base64Values t {};
+    for (int c = 0; c < 256; ++c)
+    {
+        int v = -1;
+        if (c >= 43 && c < 43 + 80)
+            v = 0;
+        if (c == '+')
+            v = 63;
+        if (c >= '0' && c <= '9')
+            v = 53 + (c - '0');
+        if (c >= 'A' && c <= 'Z')
+            v = 1 + (c - 'A');
+        if (c >= 'a' && c <= 'z')
+            v = 27 + (c - 'a');
+        t.value[c] = static_cast<int8_t> (v);
+    }
+    return t;
 }
+
+constexpr Base64Values base64Values = makeBase64Values();
 } // namespace
 
 int32_t parseInt (std::string_view text) noexcept
@@ -205,28 +216,32 @@ bool decodeBase64Block (std::string_view text, std::vector<uint8_t>& out)
     const std::string_view characters = text.substr (dot + 1);
     uint64_t bits = 0;
     for (const char c : characters)
-        if (base64Value (static_cast<unsigned char> (c)) >= 0)
+        if (base64Values.value[static_cast<unsigned char> (c)] >= 0)
             bits += 6;
     const uint64_t size = static_cast<uint64_t> (declared);
     if (size > bits / 8)
         return false;
 
+    // Six bits per character, the lowest bit of each byte first.
     std::vector<uint8_t> block (static_cast<size_t> (size), 0);
-    uint64_t position = 0;  // bit position, lowest bit of each byte first
+    uint32_t pending = 0;
+    int pendingBits = 0;
+    size_t written = 0;
     for (const char c : characters)
     {
-        const int v = base64Value (static_cast<unsigned char> (c));
+        if (written == block.size())
+            break;
+        const int v = base64Values.value[static_cast<unsigned char> (c)];
         if (v < 0)
             continue;
-        for (int k = 0; k < 6; ++k)
+        pending |= static_cast<uint32_t> (v) << pendingBits;
+        pendingBits += 6;
+        if (pendingBits >= 8)
         {
-            const uint64_t bit = position + static_cast<uint64_t> (k);
-            if ((bit >> 3) < size && ((v >> k) & 1) != 0)
-                block[static_cast<size_t> (bit >> 3)] = static_cast<uint8_t> (block[static_cast<size_t> (bit >> 3)] | (1u << (bit & 7)));
+            block[written++] = static_cast<uint8_t> (pending & 0xFF);
+            pending >>= 8;
+            pendingBits -= 8;
         }
-        position += 6;
-        if ((position >> 3) >= size)
-            break;
     }
     out = std::move (block);
     return true;

@@ -241,6 +241,31 @@ TEST (PatchSlots, ACartridgeFromAnotherThreadResetsTheSlotsForTheNextProgramChan
     EXPECT_EQ (p->slotExtendedParameters[2][xparam::VUNI], 1);
 }
 
+// Programs that nothing plays any more are freed, however often they are replaced: what
+// stays is at most the program each voice last played (a voice keeps it until its next
+// note) and the ones in use.
+TEST (PatchSlots, ReplacedProgramsAreFreed)
+{
+    PreparedProcessor p (48000.0, 128);
+    for (int round = 0; round < 100; ++round)
+    {
+        fillSlot (*p.processor, round % 4, 1, fmxImage ("S" + std::to_string (round)));
+        p->installFmxProgram (fmxImage ("L" + std::to_string (round)), false);
+        p.block (128, { { 0, juce::MidiMessage::programChange (1, round % 4) }, { 10, noteOn (1, 60 + round % 12) } });
+        p->setCurrentProgram ((round + 1) % 4);
+        p.block (128);
+        p->serviceMessageThreadRequests();
+    }
+    p->resetAllVoices();
+    p.block (128);
+    p.block (128);
+    p->resetSlotExtras();
+    p->installFmxProgram ({}, false);
+    p.block (128);
+    p->serviceMessageThreadRequests();
+    EXPECT_LE (p->retainedFmxPrograms(), static_cast<size_t> (VantuAudioProcessor::kNumVoiceSlots));
+}
+
 // MIDI program changes between FMX and DX slots on an audio thread while the message thread
 // reads the names and the live program and changes slots and the live program: every
 // program a voice plays outlives it (the sanitizer build checks the frees).
