@@ -68,6 +68,12 @@ public:
     // Message thread: the posted value, or a negative one when none waits.
     float takePendingUpdate() noexcept { return pendingUpdate.exchange (-1.0f, std::memory_order_relaxed); }
 
+    // The host value the host was last told of or set itself (negative: none yet). Any
+    // thread stores; the message thread compares when it tells the host of changes made
+    // inside the plug-in (programs, SysEx, files).
+    void setHostKnownValue (float value) noexcept { hostKnownValue.store (value, std::memory_order_relaxed); }
+    float exchangeHostKnownValue (float value) noexcept { return hostKnownValue.exchange (value, std::memory_order_relaxed); }
+
     juce::Slider* slider = nullptr;
     juce::Button* button = nullptr;
     juce::ComboBox* comboBox = nullptr;
@@ -77,4 +83,5 @@ public:
 
 private:
     std::atomic<float> pendingUpdate { -1.0f };
+    std::atomic<float> hostKnownValue { -1.0f };
 };

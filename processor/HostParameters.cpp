@@ -36,7 +36,23 @@ void VantuAudioProcessor::setParameter (int index, float value)
     if (! juce::isPositiveAndBelow (index, controls.size()))
         return;
     uiRefreshFlag.store (true);
-    controls.getUnchecked (index)->setHostValue (value);
+    Ctrl* c = controls.getUnchecked (index);
+    c->setHostValue (value);
+    c->setHostKnownValue (c->getHostValue());
+}
+
+// Message thread: a host keeps its own copy of every value, so each value that changed inside
+// the plug-in since the host last knew it is reported to the host's listeners.
+void VantuAudioProcessor::publishParameterValues()
+{
+    const auto& parameters = getParameters();
+    for (auto* c : controls)
+    {
+        const float v = c->getHostValue();
+        if (c->exchangeHostKnownValue (v) != v)
+            if (auto* parameter = parameters[c->index])
+                parameter->sendValueChangedMessageToListeners (v);
+    }
 }
 
 const juce::String VantuAudioProcessor::getParameterText (int index)

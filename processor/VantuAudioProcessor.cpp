@@ -121,7 +121,9 @@ void VantuAudioProcessor::initCurrentVoice()
 void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
 {
     std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // Inside the block (a received dump, also when a host renders on its message thread) the
+    // names wait for the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
     {
         slotShortNames.clear();
         for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
@@ -157,6 +159,7 @@ void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tunin
 void VantuAudioProcessor::refreshHostAndEditor()
 {
     updateHostDisplay();
+    publishParameterValues();
     if (auto* editor = getActiveEditor())
         editor->repaint();
 }

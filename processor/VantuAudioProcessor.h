@@ -186,6 +186,8 @@ public:
     // Any thread: the operator mask from the switches (stored in byte 155), and back.
     uint8_t packOperatorSwitches() noexcept;
     void unpackOperatorSwitches (int mask) noexcept;
+    // Message thread: tells the host of the values that changed inside the plug-in.
+    void publishParameterValues();
     // Message thread (the editor's destructor): every parameter object lets go of its widgets.
     void detachAllControls();
     // Any thread: "name = value" in the status line, while an editor is open unless
