@@ -144,6 +144,7 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 {
     const juce::ScopedNoDenormals noDenormals;
     const ProcessingScope scope (this);
+    blocksStarted.fetch_add (1, std::memory_order_relaxed);
     const int n = buffer.getNumSamples();
 
     if (auto* head = getPlayHead())

@@ -74,6 +74,19 @@ public:
     void setHostKnownValue (float value) noexcept { hostKnownValue.store (value, std::memory_order_relaxed); }
     float exchangeHostKnownValue (float value) noexcept { return hostKnownValue.exchange (value, std::memory_order_relaxed); }
 
+    // Message thread: `value` was reported to the host while `block` blocks had started.
+    void markPublished (float value, uint32_t block) noexcept
+    {
+        echoValue.store (value, std::memory_order_relaxed);
+        echoBlock.store (block, std::memory_order_relaxed);
+    }
+    // Any thread: whether a host write is the host handing back the value last reported to
+    // it, before any further block started.
+    bool isEchoOfPublishedValue (float value, uint32_t blocksStarted) const noexcept
+    {
+        return echoBlock.load (std::memory_order_relaxed) == blocksStarted && echoValue.load (std::memory_order_relaxed) == value;
+    }
+
     juce::Slider* slider = nullptr;
     juce::Button* button = nullptr;
     juce::ComboBox* comboBox = nullptr;
@@ -84,4 +97,6 @@ public:
 private:
     std::atomic<float> pendingUpdate { -1.0f };
     std::atomic<float> hostKnownValue { -1.0f };
+    std::atomic<float> echoValue { -1.0f };
+    std::atomic<uint32_t> echoBlock { 0xFFFFFFFFu };
 };

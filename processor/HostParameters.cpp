@@ -35,8 +35,12 @@ void VantuAudioProcessor::setParameter (int index, float value)
 {
     if (! juce::isPositiveAndBelow (index, controls.size()))
         return;
-    uiRefreshFlag.store (true);
     Ctrl* c = controls.getUnchecked (index);
+    // A host hands the values it was told of back to the processor before the next block;
+    // by then the value may have moved on (another program), so that copy is not applied.
+    if (c->isEchoOfPublishedValue (value, blocksStarted.load (std::memory_order_relaxed)))
+        return;
+    uiRefreshFlag.store (true);
     c->setHostValue (value);
     c->setHostKnownValue (c->getHostValue());
 }
@@ -46,12 +50,16 @@ void VantuAudioProcessor::setParameter (int index, float value)
 void VantuAudioProcessor::publishParameterValues()
 {
     const auto& parameters = getParameters();
+    const uint32_t block = blocksStarted.load (std::memory_order_relaxed);
     for (auto* c : controls)
     {
         const float v = c->getHostValue();
         if (c->exchangeHostKnownValue (v) != v)
             if (auto* parameter = parameters[c->index])
+            {
+                c->markPublished (v, block);
                 parameter->sendValueChangedMessageToListeners (v);
+            }
     }
 }
 

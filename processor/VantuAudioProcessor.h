@@ -314,6 +314,7 @@ private:
     // Parameter layer: learned-controller values and status texts waiting for the message
     // thread.
     std::atomic<bool> learnedUpdatesPending { false };
+    std::atomic<uint32_t> blocksStarted { 0 };  // counted by processBlock
     std::atomic<int32_t> pendingStatusControl { -1 };
     std::atomic<bool> statusClearRequested { false };
 

@@ -79,3 +79,34 @@ TEST (HostPrograms, GuardAfterARestore)
     p.setCurrentProgram (6);
     EXPECT_EQ (p.getCurrentProgram(), 5);
 }
+
+// Values changed inside the plug-in reach the host's listeners; the host's copy handed back
+// before the next block does not undo a newer change.
+TEST (HostParameters, InsideChangesAreReportedAndTheirEchoIsNotApplied)
+{
+    PreparedProcessor p;
+    struct Values final : juce::AudioProcessorParameter::Listener
+    {
+        std::vector<float> seen;
+        void parameterValueChanged (int, float v) override { seen.push_back (v); }
+        void parameterGestureChanged (int, bool) override {}
+    } values;
+    auto* algorithm = p->getParameters()[5];
+    p->refreshHostAndEditor();
+    algorithm->addListener (&values);
+    p->refreshHostAndEditor();
+    EXPECT_TRUE (values.seen.empty()) << "nothing changed since";
+
+    p->currentVoice[dx7::global::kAlgorithm] = 7;
+    p->refreshHostAndEditor();
+    ASSERT_EQ (values.seen.size(), 1u);
+    EXPECT_FLOAT_EQ (values.seen[0], 7.0f / 31.0f);
+
+    p->currentVoice[dx7::global::kAlgorithm] = 9;  // a newer change, before any block
+    p->setParameter (5, values.seen[0]);
+    EXPECT_EQ (p->currentVoice[dx7::global::kAlgorithm], 9);
+    p.block (64);
+    p->setParameter (5, values.seen[0]);  // after a block it is the host's own write
+    EXPECT_EQ (p->currentVoice[dx7::global::kAlgorithm], 7);
+    algorithm->removeListener (&values);
+}
