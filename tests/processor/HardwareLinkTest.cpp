@@ -132,3 +132,20 @@ TEST (HardwareLink, CartridgeFromTheHardwareInput)
     p.block (64);
     EXPECT_TRUE (heldSlots (*p.processor).empty());
 }
+
+// JUCE's own devices: on a machine without a MIDI system (or without these ports) nothing
+// opens, nothing fails, and the instance plays on.
+TEST (HardwareLink, JuceDevicesThatAreNotThereStayClosed)
+{
+    PreparedProcessor p;
+    EXPECT_TRUE (p->hardwareMidi.setInputDevice ("None"));
+    EXPECT_FALSE (p->hardwareMidi.setInputDevice ("Kovra Test: no such input"));
+    EXPECT_FALSE (p->hardwareMidi.setOutputDevice ("Kovra Test: no such output"));
+    EXPECT_FALSE (p->hardwareMidi.isOutputOpen());
+    EXPECT_EQ (p->hardwareMidi.getInputName(), "");
+    EXPECT_EQ (p->hardwareMidi.getOutputName(), "");
+    p->setParameter (5, 1.0f);
+    p.block (64, { { 0, sysex ({ 0xF0, 0x43, 0x20, 0x09, 0xF7 }) } });
+    p->serviceParameterRequests();
+    EXPECT_EQ (p->currentVoice[dx7::global::kAlgorithm], 31);
+}
