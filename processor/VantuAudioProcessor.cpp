@@ -168,9 +168,10 @@ void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
     }
 }
 
-// Message thread: the voices' notes take the tuning at their next block; the tunings they
-// drop come back to this thread to be freed. Preparation, which replaces the voices, waits
-// for this to finish (and the other way round); the audio thread never waits.
+// Message thread or the host's state thread: the voices' notes take the tuning at their
+// next block; the tunings they drop come back to the installing thread to be freed.
+// Preparation, which replaces the voices, waits for this to finish (and the other way
+// round); the audio thread never waits.
 void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tuning)
 {
     if (tuning == nullptr)
@@ -230,7 +231,11 @@ void VantuAudioProcessor::serviceMessageThreadRequests()
             slotShortNames.add (unpackVoiceName (cartridge, slot));
         resetSlotExtras();
     }
-    tuningForVoices.collect();
+    {
+        // A state restore may be installing a tuning on the host's thread right now.
+        const std::lock_guard<std::mutex> lifetime (voiceLifetime);
+        tuningForVoices.collect();
+    }
     currentFmxProgram.collect();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TuningReports.h"
+#include "TuningTexts.h"
 #include "VoiceSlot.h"
 
 #include "engine/BlockModulation.h"
@@ -152,8 +154,44 @@ public:
     void initCurrentVoice();
     // Makes the image the cartridge of the 32 slots (header and checksum as they arrive).
     void installCartridge (const CartridgeImage& image);
-    // Message thread: makes a tuning current (the voices take it at the next block).
+
+    //==============================================================================
+    // Microtuning. Scale (.scl) and keyboard-mapping (.kbm) texts come from the plug-in state
+    // (the host's state thread) or a dropped file (message thread); the operations run one
+    // at a time under the processor's tuning lock, never on the audio thread, and never wait
+    // for the message thread. A text that gives no tuning is reported, and the tuning in
+    // force is installed once more with both texts unchanged.
+
+    // Message thread or the host's state thread: makes a tuning current in the processor
+    // and every voice (the voices take it at their next block). Null is ignored.
     void installTuningState (std::shared_ptr<TuningState> tuning);
+    // Message thread or the host's state thread: a tuning from scale text and the mapping
+    // text in force (the scale alone while there is none).
+    void applyScaleText (std::string text);
+    // Message thread or the host's state thread: a tuning from mapping text and the scale
+    // text in force (the built-in 12-tone equal scale while there is none).
+    void applyMappingText (std::string text);
+    // Message thread: the whole file's text (empty when it cannot be read) to the above.
+    void applyScaleFile (const juce::File& file);
+    void applyMappingFile (const juce::File& file);
+    // The host's state thread (state restore): makes exactly this pair the tuning in force;
+    // a text of one character or less counts as none, and no text at all is the standard
+    // tuning. A pair that gives no tuning is reported and changes nothing.
+    void restoreTuningTexts (std::string scale, std::string mapping);
+    // Any thread but the audio thread (the state writer): the two texts, read together.
+    TuningTexts getTuningTexts() const;
+    // Any thread but the audio thread: the tuning in force as the processor holds it.
+    std::shared_ptr<TuningState> getCurrentTuning() const;
+    // Message thread: who shows tuning errors (a warning box unless replaced; tests record).
+    void setTuningErrorReporter (TuningErrorReporter reporter);
+    // Message thread: shows the errors that applies on other threads queued. Their posted
+    // wake-up does this by itself; tests without a message loop call it.
+    void deliverTuningReports();
+    // A non-audio thread while no voice exists (before prepareToPlay or after
+    // releaseResources): the MTS-ESP client that the voices created later and the MIDI
+    // dispatch ask; tests put a stand-in master here. False, and nothing changes, while
+    // voices exist.
+    bool useMtsEspClient (std::unique_ptr<MtsEspClient> client);
 
     //==============================================================================
     // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
@@ -186,7 +224,6 @@ public:
     juce::MidiKeyboardState onScreenKeyboardState;
     bool showKeyboard = true;
     float zoomFactor = 1.0f;
-    std::string scaleText, mappingText;
 
     // Audio thread: the tempo the block loop took from the host (tenths of a BPM).
     int32_t getTempoBpm10() const noexcept { return tempoBpm10; }
@@ -303,9 +340,18 @@ private:
     std::shared_ptr<TuningState> currentTuning, fallbackTuning;
     SharedHandover<TuningState> tuningForVoices;
     // Guards the voices' lifetime between preparation (which replaces them) and the message
-    // thread's tuning installs; never taken on the audio thread.
-    std::mutex voiceLifetime;
+    // thread's tuning installs, and the tuning members and the writer side of the tuning
+    // hand-overs; never taken on the audio thread.
+    mutable std::mutex voiceLifetime;
     std::unique_ptr<MtsEspClient> mtsEspClient;
+
+    // Microtuning: installs the tuning in force once more after a text that gave no tuning.
+    void reinstallFallbackTuning();
+    // The texts behind the tuning in force. tuningLock serialises the applies and the
+    // restore (taken before voiceLifetime) and guards the texts against the state writer.
+    mutable std::mutex tuningLock;
+    std::string scaleText, mappingText;
+    TuningReports tuningReports;
 
     // The FMX program new notes start (null: a DX sound), handed to the audio thread.
     SharedHandover<xdsp::FmxProgram> currentFmxProgram;
