@@ -199,7 +199,8 @@ void VantuAudioProcessor::applyPendingRequests()
 {
     if (voiceResetRequested.exchange (false))
         resetAllVoicesNow();
-    tuningForVoices.update();
+    if (tuningForVoices.update())
+        handTuningToVoices();
     currentFmxProgram.update();
 }
 

@@ -144,6 +144,18 @@ void VantuAudioProcessor::reinstallFallbackTuning()
     installTuningState (std::move (fallback));
 }
 
+// One hand-over for all voices, so a replaced state has one keeper that frees it once the
+// last note has let go (each voice's own hand-over would keep a copy of every state it ever
+// saw, none of them able to tell when the others are done).
+void VantuAudioProcessor::handTuningToVoices() noexcept
+{
+    const auto& tuning = tuningForVoices.current();
+    for (auto& slot : voiceSlots)
+        if (slot.voice != nullptr)
+            for (auto& note : slot.voice->notes)
+                note->exchangeTuning (tuning);
+}
+
 bool VantuAudioProcessor::useMtsEspClient (std::unique_ptr<MtsEspClient> client)
 {
     const std::lock_guard<std::mutex> lifetime (voiceLifetime);

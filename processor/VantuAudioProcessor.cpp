@@ -168,10 +168,11 @@ void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
     }
 }
 
-// Message thread or the host's state thread: the voices' notes take the tuning at their
-// next block; the tunings they drop come back to the installing thread to be freed.
-// Preparation, which replaces the voices, waits for this to finish (and the other way
-// round); the audio thread never waits.
+// Message thread or the host's state thread. One hand-over carries the tuning to the audio
+// thread, which gives it to the notes of every voice at its next block start
+// (handTuningToVoices); the tunings they drop come back through it to be freed here or on
+// the message thread. Preparation, which replaces the voices, waits for this to finish
+// (and the other way round); the audio thread never waits.
 void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tuning)
 {
     if (tuning == nullptr)
@@ -179,9 +180,6 @@ void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tunin
     const std::lock_guard<std::mutex> lifetime (voiceLifetime);
     currentTuning = tuning;
     fallbackTuning = tuning;
-    for (auto& slot : voiceSlots)
-        if (slot.voice != nullptr)
-            slot.voice->setTuning (tuning);
     tuningForVoices.publish (std::move (tuning));
 }
 

@@ -347,6 +347,10 @@ private:
 
     // Microtuning: installs the tuning in force once more after a text that gave no tuning.
     void reinstallFallbackTuning();
+    // Audio thread, at a block start, after the hand-over brought a new tuning: every note of
+    // every voice takes it. The states the notes let go of are still held by the hand-over,
+    // so none is freed here.
+    void handTuningToVoices() noexcept;
     // The texts behind the tuning in force. tuningLock serialises the applies and the
     // restore (taken before voiceLifetime) and guards the texts against the state writer.
     mutable std::mutex tuningLock;

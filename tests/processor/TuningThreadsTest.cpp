@@ -1,5 +1,6 @@
 #include "ProcessorTestSupport.h"
 
+#include "tuning/StandardTuning.h"
 #include "tuning/TuningBuilders.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,33 @@ std::string linearMapping (int size, double hz)
     for (int k = 0; k < size; ++k)
         text += std::to_string (k) + "\n";
     return text;
+}
+
+// A tuning that records on which thread it is destroyed.
+struct TracedTuning final : TuningState
+{
+    explicit TracedTuning (std::thread::id* where) : diedOn (where) {}
+    ~TracedTuning() override { *diedOn = std::this_thread::get_id(); }
+    int32_t noteToLogFrequency (int key) const noexcept override { return standard.noteToLogFrequency (key) + 1000; }
+    bool isDefaultTuning() const noexcept override { return false; }
+
+    StandardTuning standard;
+    std::thread::id* diedOn;
+};
+
+// Renders blocks with notes on a thread of its own, as the host's audio thread.
+void renderOnAudioThread (VantuAudioProcessor& p, int firstKey)
+{
+    std::thread audio ([&p, firstKey] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        for (int b = 0; b < 8; ++b)
+        {
+            juce::MidiBuffer midi;
+            midi.addEvent (noteOn (1, firstKey + b), 0);
+            p.processBlock (buffer, midi);
+        }
+    });
+    audio.join();
 }
 } // namespace
 
@@ -105,4 +133,30 @@ TEST (TuningThreads, AppliesAndRestoresWhileTheHostRenders)
 
     p.deliverTuningReports();
     EXPECT_EQ (shown.load(), failures.load());
+}
+
+// Every note of every voice takes a new tuning at a block start, and the states it replaces
+// are freed off the audio thread, on a later install or message-thread round, once no note
+// holds them (the hand-over keeps at most the two newest replaced ones).
+TEST (TuningThreads, ReplacedTuningIsFreedOffTheAudioThread)
+{
+    PreparedProcessor p;
+    std::thread::id diedOn[6];
+    std::weak_ptr<TuningState> installed[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        auto t = std::make_shared<TracedTuning> (&diedOn[i]);
+        installed[i] = t;
+        p->installTuningState (std::move (t));
+        renderOnAudioThread (*p.processor, 40 + 8 * i);
+        for (const auto& slot : p->voiceSlots)
+            for (const auto& n : slot.voice->notes)
+                ASSERT_EQ (&n->tuningState(), installed[i].lock().get()) << "idle voices too";
+        p->serviceMessageThreadRequests();
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE (installed[i].expired()) << i;
+        EXPECT_EQ (diedOn[i], std::this_thread::get_id()) << i;
+    }
 }
