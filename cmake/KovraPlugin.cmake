@@ -23,7 +23,11 @@ target_compile_definitions(Kovra
         JUCE_REPORT_APP_USAGE=0
         # VST 3 hosts deliver mod wheel, pitch bend and controllers only through the
         # wrapper's MIDI-controller emulation.
-        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1
+        # A VST 3 parameter's ID is the hash of its identifier, which is its name: the 315
+        # names never change, so the IDs hosts store in projects stay the same in every
+        # build (a test checks all of them against the hash and for clashes).
+        JUCE_FORCE_USE_LEGACY_PARAM_IDS=0)
 
 target_link_libraries(Kovra
     PRIVATE

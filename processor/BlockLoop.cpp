@@ -85,6 +85,8 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     // No block runs now, so this thread acts as the audio side of the hand-overs.
     tuningForVoices.update();
     currentFmxProgram.update();
+    audioFmxProgram = currentFmxProgram.current();
+    slotSoundsForAudio.update();
     voiceDataChanged.store (false);
     applyVoiceDataChange();
 
@@ -95,7 +97,7 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
         slot.voice.reset();
         slot.voice = std::make_unique<SynthVoice> (currentTuning, mtsEspClient.get(), engineRates, dspTables, s);
         slot.voice->extendedParameters = liveExtendedParameters;
-        slot.voice->fmxProgramSource = &currentFmxProgram.current();
+        slot.voice->fmxProgramSource = &audioFmxProgram;
         slot.note = -1;
         slot.keyHeld = false;
         slot.pedalHeld = false;
@@ -145,6 +147,20 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const juce::ScopedNoDenormals noDenormals;
     const ProcessingScope scope (this);
     const int n = buffer.getNumSamples();
+
+    // While a state restore rewrites the sound the block plays silence and touches nothing;
+    // its events are dropped (the restore resets the voices anyway).
+    if (! soundGate.enter())
+    {
+        buffer.clear();
+        carry.carrySamples = 0;
+        return;
+    }
+    struct GateExit
+    {
+        SoundGate& gate;
+        ~GateExit() { gate.leave(); }
+    } const gateExit { soundGate };
 
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
@@ -201,7 +217,9 @@ void VantuAudioProcessor::applyPendingRequests()
         resetAllVoicesNow();
     if (tuningForVoices.update())
         handTuningToVoices();
-    currentFmxProgram.update();
+    if (currentFmxProgram.update())
+        audioFmxProgram = currentFmxProgram.current();
+    slotSoundsForAudio.update();
 }
 
 // Audio thread: one 64-sample sub-block of every rendering voice.
@@ -238,10 +256,6 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
     }
     return rendered;
 }
-
-// Audio thread: messages a hardware MIDI input queued since the last block go to the SysEx
-// handler here, ahead of the host's events. No hardware input is opened in this build.
-void VantuAudioProcessor::dispatchHardwareMidi() {}
 
 // Audio thread: the on-screen keyboard's notes, ahead of the host's events.
 void VantuAudioProcessor::dispatchQueuedKeyboardNotes()

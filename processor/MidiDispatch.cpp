@@ -176,12 +176,6 @@ void VantuAudioProcessor::handleController (int channel, int number, int value)
     }
 }
 
-// Audio thread: received SysEx is read where it lies and never copied here.
-void VantuAudioProcessor::handleSysexMessage (const uint8_t*, int) {}
-
-// Audio thread: learned controllers (their own part) act here.
-void VantuAudioProcessor::applyLearnedController (int32_t, int) {}
-
 // Audio thread: the arpeggiator's key press, key release and sub-block step (its own part).
 void VantuAudioProcessor::arpKeyPress (int, int) {}
 void VantuAudioProcessor::arpKeyRelease (int) {}

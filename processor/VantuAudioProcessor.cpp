@@ -25,6 +25,7 @@ VantuAudioProcessor::VantuAudioProcessor()
 
     createUserFolders();
     createControls();
+    hardwareMidi.setCallback (this);
 
     // The on-screen keyboard's notes reach the audio thread through a lock-free queue.
     onScreenKeyboardState.addListener (this);
@@ -51,6 +52,8 @@ VantuAudioProcessor::~VantuAudioProcessor()
     // The voices go before the MTS-ESP client their notes point at.
     releaseResources();
     mtsEspClient.reset();
+    // No hardware input callback may arrive while the members go.
+    hardwareMidi.closeInput();
 }
 
 bool VantuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -68,72 +71,24 @@ juce::AudioProcessorEditor* VantuAudioProcessor::createEditor()
 // Steps of construction that belong to other parts of the system. Each does the least that
 // keeps an instance playable until its own part fills it in.
 
-void VantuAudioProcessor::resetSlotExtras() {}
-
 void VantuAudioProcessor::createUserFolders() {}
 
 // The default bank: until the factory banks are installed, every slot holds the DX7 initial
 // voice, so a fresh instance plays a sine on every program.
-void VantuAudioProcessor::createControls()
+void VantuAudioProcessor::loadDefaultBank()
 {
     uint8_t voice[dx7::kVoiceSize] {};
     writeInitVoice (voice);
     for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
         packVoice (cartridge, voice, slot, "INIT VOICE", "111111");
     sealCartridge (cartridge);
-    slotShortNames.clear();
-    for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
-        slotShortNames.add (unpackVoiceName (cartridge, slot));
-    currentProgram = 0;
+    {
+        const std::lock_guard<std::mutex> lock (slotLock);
+        rebuildSlotShortNamesLocked();
+    }
 }
 
 void VantuAudioProcessor::loadSettings() {}
-
-// The slot's extensions become the live ones; until slots carry extensions this only tells
-// the pages and the block loop that the sound changed. On the audio thread (a MIDI program
-// change) only plain values may change here (extended values, user-wave points, flags) and
-// a program already parsed may be handed over; text, vectors and anything else the message
-// thread reads change there, from serviceMessageThreadRequests.
-void VantuAudioProcessor::selectSlot (int)
-{
-    changeCounter.fetch_add (1);
-    voiceDataChanged.store (true);
-}
-
-//==============================================================================
-// Programs.
-
-const juce::String VantuAudioProcessor::getProgramName (int index)
-{
-    if (index < 0)
-        return {};
-    return slotShortNames[std::min (index, kNumPrograms - 1)];
-}
-
-// Any thread. On the audio thread (a MIDI program change) the new sound takes effect at
-// once, from the sub-block the message acts in; on any other thread the voices are reset at
-// the next block start and the block rebuilds the sound from the new voice bytes.
-void VantuAudioProcessor::setCurrentProgram (int index)
-{
-    const auto now = static_cast<int32_t> (std::time (nullptr));
-    if (now < programChangeGuardTime + 2)
-        return;
-    resetAllVoices();
-    index = juce::jlimit (0, kNumPrograms - 1, index);
-    uint8_t voice[dx7::kVoiceSize];
-    unpackVoice (cartridge, voice, index);
-    std::copy (voice, voice + dx7::kVoiceSize, currentVoice);
-    synthControls.setOperatorSwitches ("111111");
-    selectSlot (index);
-    currentProgram = index;
-    if (insideProcessBlock())
-    {
-        // The rest of this block's notes already start from the new voice.
-        voiceDataChanged.store (false);
-        applyVoiceDataChange();
-    }
-    requestHostRefresh();
-}
 
 //==============================================================================
 // The live sound.
@@ -143,7 +98,7 @@ void VantuAudioProcessor::initCurrentVoice()
 {
     writeInitVoice (currentVoice);
     synthControls.setOperatorSwitches ("111111");
-    currentFmxProgram.publish (nullptr);
+    installFmxProgram ({}, false);
     resetAllVoices();
     voiceDataChanged.store (true);
     requestHostRefresh();
@@ -153,16 +108,18 @@ void VantuAudioProcessor::initCurrentVoice()
 // are rebuilt there (at once on the message thread, else by the asynchronous update).
 void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
 {
-    std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
     {
-        slotShortNames.clear();
-        for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
-            slotShortNames.add (unpackVoiceName (cartridge, slot));
-        resetSlotExtras();
+        std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
+        const std::lock_guard<std::mutex> lock (slotLock);
+        rebuildSlotShortNamesLocked();
+        resetSlotExtrasLocked();
     }
     else
     {
+        // Counted first: a program change from here on finds the slots' extensions reset.
+        offThreadCartridgeInstalls.fetch_add (1);
+        std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
         slotNamesStale.store (true);
         requestHostRefresh();
     }
@@ -214,27 +171,21 @@ void VantuAudioProcessor::timerCallback()
 {
     if (hostRefreshPending.exchange (false))
         handleAsyncUpdate();
-    else if (keyboardResetPending.load() || slotNamesStale.load())
+    else if (keyboardResetPending.load() || slotNamesStale.load() || slotRequestsPending())
         serviceMessageThreadRequests();
+    serviceParameterRequests();
 }
 
 void VantuAudioProcessor::serviceMessageThreadRequests()
 {
     if (keyboardResetPending.exchange (false))
         onScreenKeyboardState.reset();
-    if (slotNamesStale.exchange (false))
-    {
-        slotShortNames.clear();
-        for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
-            slotShortNames.add (unpackVoiceName (cartridge, slot));
-        resetSlotExtras();
-    }
+    serviceSlotRequests();
     {
         // A state restore may be installing a tuning on the host's thread right now.
         const std::lock_guard<std::mutex> lifetime (voiceLifetime);
         tuningForVoices.collect();
     }
-    currentFmxProgram.collect();
 }
 
 // The on-screen keyboard (message thread): its notes go to the audio thread's queue.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HardwareMidiLink.h"
+#include "ParameterControls.h"
 #include "TuningReports.h"
 #include "TuningTexts.h"
 #include "VoiceSlot.h"
@@ -22,7 +24,11 @@
 #include "patches/Dx7VoiceLayout.h"
 #include "patches/ExtendedParameters.h"
 #include "processor/core/BlockModulators.h"
+#include "processor/core/ControllerMap.h"
+#include "processor/core/SharedKeeper.h"
 #include "processor/core/ShortMidiQueue.h"
+#include "processor/core/SlotSounds.h"
+#include "processor/core/SoundGate.h"
 #include "processor/core/SubBlockLoop.h"
 #include "processor/core/UserWaveTable.h"
 #include "tuning/TuningState.h"
@@ -36,6 +42,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+struct RestoredState;
 
 // The one object per plug-in instance. JUCE's client obtains it from createPluginFilter and
 // owns it. The host's audio thread runs processBlock and everything below it (MIDI, voice
@@ -99,9 +107,10 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
-    // Host state thread.
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    // The plug-in state: one XML document in JUCE's binary frame. The host's state thread
+    // (any thread but the audio thread).
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
     // Message thread: tells the host and the editor that the sound changed.
@@ -112,8 +121,8 @@ public:
     // asynchronous update and the processor's timer run it.
     void serviceMessageThreadRequests();
 
-    // MIDI input thread: hardware input is not opened in this build; nothing arrives.
-    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+    // MIDI input thread (an open hardware input): SysEx is kept for the audio thread.
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override;
 
     //==============================================================================
     // Voice allocation and note handling (audio thread, from the MIDI dispatch).
@@ -194,11 +203,114 @@ public:
     bool useMtsEspClient (std::unique_ptr<MtsEspClient> client);
 
     //==============================================================================
+    // Patch slots and the live sound beyond the DX7 voice (PatchSlots.cpp, PluginState.cpp).
+    static constexpr int kNumSlots = 32;
+
+    // Any thread: makes the serialized program the live FMX program (no bytes: a DX sound;
+    // unparsable bytes play as a DX sound but are kept for a later store). On the audio
+    // thread only the removal is possible: parsing allocates.
+    void installFmxProgram (const std::vector<uint8_t>& bytes, bool bigEndian);
+    // Any thread but the audio thread: every slot's extended values, long name, category,
+    // user wave and FMX program to their defaults; the cartridge and short names stay.
+    void resetSlotExtras();
+    // Any thread but the audio thread: what the host and the library show for a slot, its
+    // long name when it has one, else its short name; slots above 31 read slot 31, negative
+    // ones give an empty text.
+    juce::String getSlotName (int slot) const;
+    // Any thread but the audio thread, slotLock held, after writing slot members directly
+    // (the library's stores and loads): parses the slots' changed FMX bytes and hands the
+    // slots to the audio thread's program changes.
+    void slotsChangedLocked();
+    // Any thread but the audio thread: a shared program parsed from its bytes, or null when
+    // there are none or they do not parse.
+    static std::shared_ptr<xdsp::FmxProgram> parseFmxBytes (const std::vector<uint8_t>& bytes, bool bigEndian);
+
+    // Guards the slot members below and slotShortNames, and the live sound's members that
+    // are not plain values (its FMX bytes, editFmxProgram, the loaded patch's name), between
+    // the threads that are not the audio thread; readers off the message thread take it too.
+    // The audio thread never takes it: it reads the slots from a snapshot of its own and
+    // leaves what it cannot change to the message thread.
+    mutable std::mutex slotLock;
+    juce::String slotLongNames[kNumSlots];    // 11 to 16 characters, else empty
+    juce::String slotCategories[kNumSlots];
+    int32_t slotExtendedParameters[kNumSlots][xparam::kNumRows] {};
+    int16_t slotUserWaves[kNumSlots][userwave::kPoints] {};
+    std::vector<uint8_t> slotFmxBytes[kNumSlots];  // empty: a DX sound
+    bool slotFmxBigEndian[kNumSlots] {};
+    std::vector<uint8_t> liveFmxBytes;
+    bool liveFmxBigEndian = false;
+    xdsp::FmxProgram editFmxProgram;
+    juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
+    juce::String bankName { "Kovra Factory" };
+    juce::File activeBankFile;
+    juce::File fmxListFile;
+    int32_t fmxListPage = 0, fmxListPageCount = 0;
+    juce::String statusText;
+
+    // The clock of the program-change guard in whole seconds; tests replace it before use.
+    static int32_t systemClockSeconds() noexcept { return static_cast<int32_t> (std::time (nullptr)); }
+    int32_t (*clockSeconds)() noexcept = &systemClockSeconds;
+
+    //==============================================================================
     // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
     // handleSysexMessage in place, never copied.
     void dispatchMidiMessage (const uint8_t* data, int size);
     // Audio thread: one received SysEx message (F0 .. F7), read where it lies.
     void handleSysexMessage (const uint8_t* data, int size);
+
+    //==============================================================================
+    // Host parameters: the 315 parameter objects in host order. Any thread, as the host
+    // calls; an index outside the list reads as empty or 0 and changes nothing.
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    using juce::AudioProcessor::getParameterName;
+    juce::String getParameterID (int index) override;
+    float getParameter (int index) override;
+    void setParameter (int index, float value) override;
+    const juce::String getParameterText (int index) override;
+    using juce::AudioProcessor::getParameterText;
+    const Ctrl* getControl (int index) const noexcept { return juce::isPositiveAndBelow (index, controls.size()) ? controls.getUnchecked (index) : nullptr; }
+
+    // Any thread: the one path by which a parameter object changes a voice byte (0..154) or,
+    // for offset 155, rebuilds the operator mask; mirrored to a hardware DX7 when an output
+    // is open. readVoiceByte is the matching read.
+    void writeVoiceByte (int offset, int value);
+    int readVoiceByte (int offset) const noexcept;
+    // Any thread: the operator mask from the switches (stored in byte 155), and back.
+    uint8_t packOperatorSwitches() noexcept;
+    void unpackOperatorSwitches (int mask) noexcept;
+    // Message thread (the editor's destructor): every parameter object lets go of its widgets.
+    void detachAllControls();
+    // Any thread: "name = value" in the status line, while an editor is open unless
+    // evenWithoutEditor; from another thread it is shown by the message thread's timer.
+    void showParameterStatus (const Ctrl& control, bool evenWithoutEditor);
+
+    juce::Array<Ctrl*> controls;  // not owning
+    std::unique_ptr<Ctrl> globalControls[24];
+    OperatorControls operatorControls[6];  // element n - 1 for operator n
+    std::unique_ptr<CtrlX> extendedControls[xparam::kNumRows];
+    // Learned controllers, code ((channel << 8) | controller) to parameter object: the
+    // message thread writes, the MIDI dispatch looks up without waiting.
+    ControllerMap<Ctrl> ccMap;
+    juce::String parameterStatusText;  // message thread
+    uint32_t parameterStatusTime = 0;  // juce::Time::getMillisecondCounter
+
+    //==============================================================================
+    // DX7 SysEx and the hardware MIDI link.
+    // Audio thread (dump requests): the answers go to the hardware output, if one is open,
+    // through the message thread.
+    void sendCurrentVoice();
+    void sendCartridge();
+    // Audio thread: the 155 voice bytes of a single-voice dump become the current voice.
+    void loadSingleVoiceDump (const uint8_t* voiceData);
+    // Message thread: a DX7 32-voice dump file becomes the bank. False, and nothing changes,
+    // for a file that cannot be read or holds no bytes.
+    bool loadSysexFile (const juce::File& file);
+    // Message thread: what waits for it from the parameter layer (learned controllers, status
+    // texts, messages for the hardware output). The timer runs it.
+    void serviceParameterRequests();
+
+    HardwareMidiLink hardwareMidi;
 
     //==============================================================================
     // Members read by tests, the editor and the library (threads as noted).
@@ -241,7 +353,6 @@ private:
 
     //==============================================================================
     // Construction steps and hooks of parts built elsewhere.
-    void resetSlotExtras();
     void createUserFolders();
     void createControls();
     void loadSettings();
@@ -267,6 +378,10 @@ private:
     bool insideProcessBlock() const noexcept;
     void applyProgram (int index);
 
+    // Parameter layer.
+    void addHostParameters();
+    void loadDefaultBank();
+
     // MIDI controllers (audio thread).
     void handleController (int channel, int number, int value);
     void releaseSlot (int slot);
@@ -284,6 +399,45 @@ private:
     // juce::MidiKeyboardState::Listener, message thread.
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
+
+    // Parameter layer: learned-controller values and status texts waiting for the message
+    // thread.
+    std::atomic<bool> learnedUpdatesPending { false };
+    std::atomic<int32_t> pendingStatusControl { -1 };
+    std::atomic<bool> statusClearRequested { false };
+
+    //==============================================================================
+    // Patch slots and the state (PatchSlots.cpp, PluginState.cpp).
+    void selectSlotOnAudioThread (int slot);
+    // slotLock held in all of these.
+    void installParsedFmxProgram (const std::vector<uint8_t>& bytes, bool bigEndian,
+                                  const std::shared_ptr<xdsp::FmxProgram>& program);
+    void resetSlotExtrasLocked();
+    void rebuildSlotShortNamesLocked();
+    void publishSlotSoundsLocked();
+    void applyAudioThreadChangesLocked();
+    // Message thread: what the audio thread left for the slots (names after a cartridge it
+    // installed, the live FMX bytes after a program change), and freeing retired programs.
+    void serviceSlotRequests();
+    bool slotRequestsPending() const noexcept;
+    // The restoring thread: the checked state becomes the instance's.
+    void commitRestoredState (RestoredState& restored);
+
+    std::shared_ptr<xdsp::FmxProgram> slotFmxPrograms[kNumSlots];  // parsed slotFmxBytes, under slotLock
+    SharedHandover<SlotSounds> slotSoundsForAudio;
+    SharedKeeper<xdsp::FmxProgram> fmxProgramKeeper;  // under slotLock
+    // Audio thread: the program new notes start, from the hand-over or a program change.
+    std::shared_ptr<xdsp::FmxProgram> audioFmxProgram;
+    // Audio thread to message thread: the live FMX program changed on the audio thread, to
+    // a slot's (0..31) or to none (kNoFmxProgram); -1 when nothing is pending.
+    static constexpr int32_t kNoFmxProgram = kNumSlots;
+    std::atomic<int32_t> audioFmxChange { -1 };
+    std::atomic<bool> audioClearedLoadedName { false };
+    // Cartridges installed off the message thread; slot extensions count as reset until the
+    // message thread has rebuilt the audio thread's snapshot after the latest.
+    std::atomic<int32_t> offThreadCartridgeInstalls { 0 };
+    // Keeps the audio thread off the sound while a state restore rewrites it.
+    SoundGate soundGate;
 
     // Voices.
     int32_t nextVoiceSlot = -1;
