@@ -140,9 +140,9 @@ TEST (TuningThreads, AppliesAndRestoresWhileTheHostRenders)
 // holds them (the hand-over keeps at most the two newest replaced ones).
 TEST (TuningThreads, ReplacedTuningIsFreedOffTheAudioThread)
 {
-    PreparedProcessor p;
-    std::thread::id diedOn[6];
+    std::thread::id diedOn[6]; // outlives the processor, which frees the newest ones
     std::weak_ptr<TuningState> installed[6];
+    PreparedProcessor p;
     for (int i = 0; i < 6; ++i)
     {
         auto t = std::make_shared<TracedTuning> (&diedOn[i]);
