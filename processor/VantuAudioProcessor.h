@@ -489,8 +489,8 @@ private:
     RelaxedAtomic<int32_t> publishedLevels[6];
     RelaxedAtomic<uint8_t> publishedStages[7];
 
-    // Tuning: the message thread's view, and the audio thread's view of the same tuning for
-    // transposition and note filtering (the voices keep their own hand-over).
+    // Tuning: the installing threads' view, and the audio thread's view of the same tuning for
+    // transposition, note filtering and the voices' notes (handTuningToVoices).
     std::shared_ptr<TuningState> currentTuning, fallbackTuning;
     SharedHandover<TuningState> tuningForVoices;
     // Guards the voices' lifetime between preparation (which replaces them) and the message
