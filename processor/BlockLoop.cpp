@@ -85,6 +85,8 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     // No block runs now, so this thread acts as the audio side of the hand-overs.
     tuningForVoices.update();
     currentFmxProgram.update();
+    audioFmxProgram = currentFmxProgram.current();
+    slotSoundsForAudio.update();
     voiceDataChanged.store (false);
     applyVoiceDataChange();
 
@@ -95,7 +97,7 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
         slot.voice.reset();
         slot.voice = std::make_unique<SynthVoice> (currentTuning, mtsEspClient.get(), engineRates, dspTables, s);
         slot.voice->extendedParameters = liveExtendedParameters;
-        slot.voice->fmxProgramSource = &currentFmxProgram.current();
+        slot.voice->fmxProgramSource = &audioFmxProgram;
         slot.note = -1;
         slot.keyHeld = false;
         slot.pedalHeld = false;
@@ -146,6 +148,20 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const ProcessingScope scope (this);
     blocksStarted.fetch_add (1, std::memory_order_relaxed);
     const int n = buffer.getNumSamples();
+
+    // While a state restore rewrites the sound the block plays silence and touches nothing;
+    // its events are dropped (the restore resets the voices anyway).
+    if (! soundGate.enter())
+    {
+        buffer.clear();
+        carry.carrySamples = 0;
+        return;
+    }
+    struct GateExit
+    {
+        SoundGate& gate;
+        ~GateExit() { gate.leave(); }
+    } const gateExit { soundGate };
 
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
@@ -200,8 +216,11 @@ void VantuAudioProcessor::applyPendingRequests()
 {
     if (voiceResetRequested.exchange (false))
         resetAllVoicesNow();
-    tuningForVoices.update();
-    currentFmxProgram.update();
+    if (tuningForVoices.update())
+        handTuningToVoices();
+    if (currentFmxProgram.update())
+        audioFmxProgram = currentFmxProgram.current();
+    slotSoundsForAudio.update();
 }
 
 // Audio thread: one 64-sample sub-block of every rendering voice.

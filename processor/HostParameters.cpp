@@ -74,9 +74,7 @@ const juce::String VantuAudioProcessor::getParameterText (int index)
 
 const juce::String VantuAudioProcessor::getProgramName (int index)
 {
-    if (index < 0)
-        return {};
-    return slotShortNames[std::min (index, kNumPrograms - 1)];
+    return getSlotName (index);
 }
 
 // Any thread: the host's, the audio thread for MIDI program changes, the message thread for
@@ -86,7 +84,7 @@ const juce::String VantuAudioProcessor::getProgramName (int index)
 // of a state restore the call is ignored.
 void VantuAudioProcessor::setCurrentProgram (int index)
 {
-    const auto now = static_cast<int64_t> (std::time (nullptr));
+    const auto now = static_cast<int64_t> (clockSeconds());
     if (now < static_cast<int64_t> (programChangeGuardTime.load()) + 2)
         return;
     resetAllVoices();

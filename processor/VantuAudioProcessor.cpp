@@ -71,8 +71,6 @@ juce::AudioProcessorEditor* VantuAudioProcessor::createEditor()
 // Steps of construction that belong to other parts of the system. Each does the least that
 // keeps an instance playable until its own part fills it in.
 
-void VantuAudioProcessor::resetSlotExtras() {}
-
 void VantuAudioProcessor::createUserFolders() {}
 
 // The default bank: until the factory banks are installed, every slot holds the DX7 initial
@@ -84,23 +82,13 @@ void VantuAudioProcessor::loadDefaultBank()
     for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
         packVoice (cartridge, voice, slot, "INIT VOICE", "111111");
     sealCartridge (cartridge);
-    slotShortNames.clear();
-    for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
-        slotShortNames.add (unpackVoiceName (cartridge, slot));
+    {
+        const std::lock_guard<std::mutex> lock (slotLock);
+        rebuildSlotShortNamesLocked();
+    }
 }
 
 void VantuAudioProcessor::loadSettings() {}
-
-// The slot's extensions become the live ones; until slots carry extensions this only tells
-// the pages and the block loop that the sound changed. On the audio thread (a MIDI program
-// change) only plain values may change here (extended values, user-wave points, flags) and
-// a program already parsed may be handed over; text, vectors and anything else the message
-// thread reads change there, from serviceMessageThreadRequests.
-void VantuAudioProcessor::selectSlot (int)
-{
-    changeCounter.fetch_add (1);
-    voiceDataChanged.store (true);
-}
 
 //==============================================================================
 // The live sound.
@@ -110,7 +98,7 @@ void VantuAudioProcessor::initCurrentVoice()
 {
     writeInitVoice (currentVoice);
     synthControls.setOperatorSwitches ("111111");
-    currentFmxProgram.publish (nullptr);
+    installFmxProgram ({}, false);
     resetAllVoices();
     voiceDataChanged.store (true);
     requestHostRefresh();
@@ -120,26 +108,28 @@ void VantuAudioProcessor::initCurrentVoice()
 // are rebuilt there (at once on the message thread, else by the asynchronous update).
 void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
 {
-    std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
-    // Inside the block (a received dump, also when a host renders on its message thread) the
-    // names wait for the message thread.
     if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
     {
-        slotShortNames.clear();
-        for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
-            slotShortNames.add (unpackVoiceName (cartridge, slot));
-        resetSlotExtras();
+        std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
+        const std::lock_guard<std::mutex> lock (slotLock);
+        rebuildSlotShortNamesLocked();
+        resetSlotExtrasLocked();
     }
     else
     {
+        // Counted first: a program change from here on finds the slots' extensions reset.
+        offThreadCartridgeInstalls.fetch_add (1);
+        std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
         slotNamesStale.store (true);
         requestHostRefresh();
     }
 }
 
-// Message thread: the voices' notes take the tuning at their next block; the tunings they
-// drop come back to this thread to be freed. Preparation, which replaces the voices, waits
-// for this to finish (and the other way round); the audio thread never waits.
+// Message thread or the host's state thread. One hand-over carries the tuning to the audio
+// thread, which gives it to the notes of every voice at its next block start
+// (handTuningToVoices); the tunings they drop come back through it to be freed here or on
+// the message thread. Preparation, which replaces the voices, waits for this to finish
+// (and the other way round); the audio thread never waits.
 void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tuning)
 {
     if (tuning == nullptr)
@@ -147,9 +137,6 @@ void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tunin
     const std::lock_guard<std::mutex> lifetime (voiceLifetime);
     currentTuning = tuning;
     fallbackTuning = tuning;
-    for (auto& slot : voiceSlots)
-        if (slot.voice != nullptr)
-            slot.voice->setTuning (tuning);
     tuningForVoices.publish (std::move (tuning));
 }
 
@@ -185,7 +172,7 @@ void VantuAudioProcessor::timerCallback()
 {
     if (hostRefreshPending.exchange (false))
         handleAsyncUpdate();
-    else if (keyboardResetPending.load() || slotNamesStale.load())
+    else if (keyboardResetPending.load() || slotNamesStale.load() || slotRequestsPending())
         serviceMessageThreadRequests();
     serviceParameterRequests();
 }
@@ -194,15 +181,12 @@ void VantuAudioProcessor::serviceMessageThreadRequests()
 {
     if (keyboardResetPending.exchange (false))
         onScreenKeyboardState.reset();
-    if (slotNamesStale.exchange (false))
+    serviceSlotRequests();
     {
-        slotShortNames.clear();
-        for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
-            slotShortNames.add (unpackVoiceName (cartridge, slot));
-        resetSlotExtras();
+        // A state restore may be installing a tuning on the host's thread right now.
+        const std::lock_guard<std::mutex> lifetime (voiceLifetime);
+        tuningForVoices.collect();
     }
-    tuningForVoices.collect();
-    currentFmxProgram.collect();
 }
 
 // The on-screen keyboard (message thread): its notes go to the audio thread's queue.

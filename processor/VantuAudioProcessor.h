@@ -2,6 +2,8 @@
 
 #include "HardwareMidiLink.h"
 #include "ParameterControls.h"
+#include "TuningReports.h"
+#include "TuningTexts.h"
 #include "VoiceSlot.h"
 
 #include "engine/BlockModulation.h"
@@ -23,7 +25,10 @@
 #include "patches/ExtendedParameters.h"
 #include "processor/core/BlockModulators.h"
 #include "processor/core/ControllerMap.h"
+#include "processor/core/SharedKeeper.h"
 #include "processor/core/ShortMidiQueue.h"
+#include "processor/core/SlotSounds.h"
+#include "processor/core/SoundGate.h"
 #include "processor/core/SubBlockLoop.h"
 #include "processor/core/UserWaveTable.h"
 #include "tuning/TuningState.h"
@@ -37,6 +42,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+struct RestoredState;
 
 // The one object per plug-in instance. JUCE's client obtains it from createPluginFilter and
 // owns it. The host's audio thread runs processBlock and everything below it (MIDI, voice
@@ -100,9 +107,10 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
-    // Host state thread.
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    // The plug-in state: one XML document in JUCE's binary frame. The host's state thread
+    // (any thread but the audio thread).
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
     // Message thread: tells the host and the editor that the sound changed.
@@ -155,8 +163,93 @@ public:
     void initCurrentVoice();
     // Makes the image the cartridge of the 32 slots (header and checksum as they arrive).
     void installCartridge (const CartridgeImage& image);
-    // Message thread: makes a tuning current (the voices take it at the next block).
+
+    //==============================================================================
+    // Microtuning. Scale (.scl) and keyboard-mapping (.kbm) texts come from the plug-in state
+    // (the host's state thread) or a dropped file (message thread); the operations run one
+    // at a time under the processor's tuning lock, never on the audio thread, and never wait
+    // for the message thread. A text that gives no tuning is reported, and the tuning in
+    // force is installed once more with both texts unchanged.
+
+    // Message thread or the host's state thread: makes a tuning current in the processor
+    // and every voice (the voices take it at their next block). Null is ignored.
     void installTuningState (std::shared_ptr<TuningState> tuning);
+    // Message thread or the host's state thread: a tuning from scale text and the mapping
+    // text in force (the scale alone while there is none).
+    void applyScaleText (std::string text);
+    // Message thread or the host's state thread: a tuning from mapping text and the scale
+    // text in force (the built-in 12-tone equal scale while there is none).
+    void applyMappingText (std::string text);
+    // Message thread: the whole file's text (empty when it cannot be read) to the above.
+    void applyScaleFile (const juce::File& file);
+    void applyMappingFile (const juce::File& file);
+    // The host's state thread (state restore): makes exactly this pair the tuning in force;
+    // a text of one character or less counts as none, and no text at all is the standard
+    // tuning. A pair that gives no tuning is reported and changes nothing.
+    void restoreTuningTexts (std::string scale, std::string mapping);
+    // Any thread but the audio thread (the state writer): the two texts, read together.
+    TuningTexts getTuningTexts() const;
+    // Any thread but the audio thread: the tuning in force as the processor holds it.
+    std::shared_ptr<TuningState> getCurrentTuning() const;
+    // Message thread: who shows tuning errors (a warning box unless replaced; tests record).
+    void setTuningErrorReporter (TuningErrorReporter reporter);
+    // Message thread: shows the errors that applies on other threads queued. Their posted
+    // wake-up does this by itself; tests without a message loop call it.
+    void deliverTuningReports();
+    // A non-audio thread while no voice exists (before prepareToPlay or after
+    // releaseResources): the MTS-ESP client that the voices created later and the MIDI
+    // dispatch ask; tests put a stand-in master here. False, and nothing changes, while
+    // voices exist.
+    bool useMtsEspClient (std::unique_ptr<MtsEspClient> client);
+
+    //==============================================================================
+    // Patch slots and the live sound beyond the DX7 voice (PatchSlots.cpp, PluginState.cpp).
+    static constexpr int kNumSlots = 32;
+
+    // Any thread: makes the serialized program the live FMX program (no bytes: a DX sound;
+    // unparsable bytes play as a DX sound but are kept for a later store). On the audio
+    // thread only the removal is possible: parsing allocates.
+    void installFmxProgram (const std::vector<uint8_t>& bytes, bool bigEndian);
+    // Any thread but the audio thread: every slot's extended values, long name, category,
+    // user wave and FMX program to their defaults; the cartridge and short names stay.
+    void resetSlotExtras();
+    // Any thread but the audio thread: what the host and the library show for a slot, its
+    // long name when it has one, else its short name; slots above 31 read slot 31, negative
+    // ones give an empty text.
+    juce::String getSlotName (int slot) const;
+    // Any thread but the audio thread, slotLock held, after writing slot members directly
+    // (the library's stores and loads): parses the slots' changed FMX bytes and hands the
+    // slots to the audio thread's program changes.
+    void slotsChangedLocked();
+    // Any thread but the audio thread: a shared program parsed from its bytes, or null when
+    // there are none or they do not parse.
+    static std::shared_ptr<xdsp::FmxProgram> parseFmxBytes (const std::vector<uint8_t>& bytes, bool bigEndian);
+
+    // Guards the slot members below and slotShortNames, and the live sound's members that
+    // are not plain values (its FMX bytes, editFmxProgram, the loaded patch's name), between
+    // the threads that are not the audio thread; readers off the message thread take it too.
+    // The audio thread never takes it: it reads the slots from a snapshot of its own and
+    // leaves what it cannot change to the message thread.
+    mutable std::mutex slotLock;
+    juce::String slotLongNames[kNumSlots];    // 11 to 16 characters, else empty
+    juce::String slotCategories[kNumSlots];
+    int32_t slotExtendedParameters[kNumSlots][xparam::kNumRows] {};
+    int16_t slotUserWaves[kNumSlots][userwave::kPoints] {};
+    std::vector<uint8_t> slotFmxBytes[kNumSlots];  // empty: a DX sound
+    bool slotFmxBigEndian[kNumSlots] {};
+    std::vector<uint8_t> liveFmxBytes;
+    bool liveFmxBigEndian = false;
+    xdsp::FmxProgram editFmxProgram;
+    juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
+    juce::String bankName { "Kovra Factory" };
+    juce::File activeBankFile;
+    juce::File fmxListFile;
+    int32_t fmxListPage = 0, fmxListPageCount = 0;
+    juce::String statusText;
+
+    // The clock of the program-change guard in whole seconds; tests replace it before use.
+    static int32_t systemClockSeconds() noexcept { return static_cast<int32_t> (std::time (nullptr)); }
+    int32_t (*clockSeconds)() noexcept = &systemClockSeconds;
 
     //==============================================================================
     // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
@@ -245,7 +338,6 @@ public:
     juce::MidiKeyboardState onScreenKeyboardState;
     bool showKeyboard = true;
     float zoomFactor = 1.0f;
-    std::string scaleText, mappingText;
 
     // Audio thread: the tempo the block loop took from the host (tenths of a BPM).
     int32_t getTempoBpm10() const noexcept { return tempoBpm10; }
@@ -263,7 +355,6 @@ private:
 
     //==============================================================================
     // Construction steps and hooks of parts built elsewhere.
-    void resetSlotExtras();
     void createUserFolders();
     void createControls();
     void loadSettings();
@@ -318,6 +409,39 @@ private:
     std::atomic<int32_t> pendingStatusControl { -1 };
     std::atomic<bool> statusClearRequested { false };
 
+    //==============================================================================
+    // Patch slots and the state (PatchSlots.cpp, PluginState.cpp).
+    void selectSlotOnAudioThread (int slot);
+    // slotLock held in all of these.
+    void installParsedFmxProgram (const std::vector<uint8_t>& bytes, bool bigEndian,
+                                  const std::shared_ptr<xdsp::FmxProgram>& program);
+    void resetSlotExtrasLocked();
+    void rebuildSlotShortNamesLocked();
+    void publishSlotSoundsLocked();
+    void applyAudioThreadChangesLocked();
+    // Message thread: what the audio thread left for the slots (names after a cartridge it
+    // installed, the live FMX bytes after a program change), and freeing retired programs.
+    void serviceSlotRequests();
+    bool slotRequestsPending() const noexcept;
+    // The restoring thread: the checked state becomes the instance's.
+    void commitRestoredState (RestoredState& restored);
+
+    std::shared_ptr<xdsp::FmxProgram> slotFmxPrograms[kNumSlots];  // parsed slotFmxBytes, under slotLock
+    SharedHandover<SlotSounds> slotSoundsForAudio;
+    SharedKeeper<xdsp::FmxProgram> fmxProgramKeeper;  // under slotLock
+    // Audio thread: the program new notes start, from the hand-over or a program change.
+    std::shared_ptr<xdsp::FmxProgram> audioFmxProgram;
+    // Audio thread to message thread: the live FMX program changed on the audio thread, to
+    // a slot's (0..31) or to none (kNoFmxProgram); -1 when nothing is pending.
+    static constexpr int32_t kNoFmxProgram = kNumSlots;
+    std::atomic<int32_t> audioFmxChange { -1 };
+    std::atomic<bool> audioClearedLoadedName { false };
+    // Cartridges installed off the message thread; slot extensions count as reset until the
+    // message thread has rebuilt the audio thread's snapshot after the latest.
+    std::atomic<int32_t> offThreadCartridgeInstalls { 0 };
+    // Keeps the audio thread off the sound while a state restore rewrites it.
+    SoundGate soundGate;
+
     // Voices.
     int32_t nextVoiceSlot = -1;
     int32_t lastStartedSlot = 0;
@@ -368,14 +492,27 @@ private:
     RelaxedAtomic<int32_t> publishedLevels[6];
     RelaxedAtomic<uint8_t> publishedStages[7];
 
-    // Tuning: the message thread's view, and the audio thread's view of the same tuning for
-    // transposition and note filtering (the voices keep their own hand-over).
+    // Tuning: the installing threads' view, and the audio thread's view of the same tuning for
+    // transposition, note filtering and the voices' notes (handTuningToVoices).
     std::shared_ptr<TuningState> currentTuning, fallbackTuning;
     SharedHandover<TuningState> tuningForVoices;
     // Guards the voices' lifetime between preparation (which replaces them) and the message
-    // thread's tuning installs; never taken on the audio thread.
-    std::mutex voiceLifetime;
+    // thread's tuning installs, and the tuning members and the writer side of the tuning
+    // hand-overs; never taken on the audio thread.
+    mutable std::mutex voiceLifetime;
     std::unique_ptr<MtsEspClient> mtsEspClient;
+
+    // Microtuning: installs the tuning in force once more after a text that gave no tuning.
+    void reinstallFallbackTuning();
+    // Audio thread, at a block start, after the hand-over brought a new tuning: every note of
+    // every voice takes it. The states the notes let go of are still held by the hand-over,
+    // so none is freed here.
+    void handTuningToVoices() noexcept;
+    // The texts behind the tuning in force. tuningLock serialises the applies and the
+    // restore (taken before voiceLifetime) and guards the texts against the state writer.
+    mutable std::mutex tuningLock;
+    std::string scaleText, mappingText;
+    TuningReports tuningReports;
 
     // The FMX program new notes start (null: a DX sound), handed to the audio thread.
     SharedHandover<xdsp::FmxProgram> currentFmxProgram;

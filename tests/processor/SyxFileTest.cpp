@@ -37,6 +37,8 @@ TEST (SyxFile, DumpsAndBareVoiceAreas)
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (5), "VOICE 05  ");
     EXPECT_EQ (p.programChangeGuardTime.load(), 0);
+    EXPECT_EQ (p.bankName, dump.file.getFileNameWithoutExtension());
+    EXPECT_EQ (p.activeBankFile, dump.file);
 
     TempFile bare (std::vector<uint8_t> (cart.bytes + 6, cart.bytes + 4102));
     VantuAudioProcessor q;
@@ -69,4 +71,5 @@ TEST (SyxFile, UnreadableOrEmptyFilesChangeNothing)
     EXPECT_FALSE (p.loadSysexFile (juce::File()));
     EXPECT_TRUE (sameCartridge (p.cartridge, before));
     EXPECT_EQ (p.getCurrentProgram(), 4);
+    EXPECT_EQ (p.bankName, "Kovra Factory");
 }

@@ -1,0 +1,53 @@
+#include "StateBlocks.h"
+
+#include "patches/PatchFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace stateblocks
+{
+void cartridgeFromSysexBlock (const uint8_t* data, size_t size, CartridgeImage& image) noexcept
+{
+    constexpr size_t full = static_cast<size_t> (dx7::kCartridgeSize);
+    const uint8_t* end = data + std::min (size, full);
+    const uint8_t* firstF7 = std::find (data, end, uint8_t { 0xF7 });
+    if (size >= full && data[0] == 0xF0 && firstF7 == data + full - 1)
+    {
+        std::memcpy (image.bytes, data, full);
+        return;
+    }
+    std::memset (image.bytes, 0, full);
+    std::memcpy (image.bytes + dx7::kCartridgeDataOffset, data, kMinSysexBlock);
+}
+
+void currentVoiceFromProgramBlock (const uint8_t* data, uint8_t voice[dx7::kCurrentVoiceSize]) noexcept
+{
+    for (int i = 0; i < dx7::kCurrentVoiceSize; ++i)
+        voice[i] = static_cast<uint8_t> (data[i] & 0x7F);
+}
+
+bool userWaveFromBlock (const uint8_t* data, size_t size, int16_t points[userwave::kPoints]) noexcept
+{
+    if (size != 2 * static_cast<size_t> (userwave::kPoints))
+        return false;
+    for (int i = 0; i < userwave::kPoints; ++i)
+    {
+        const auto u = static_cast<uint16_t> (data[2 * i] | data[2 * i + 1] << 8);
+        const int v = u < 0x8000 ? u : static_cast<int> (u) - 0x10000;
+        points[i] = static_cast<int16_t> (std::max (v, -32767));
+    }
+    return true;
+}
+
+bool readLiveChunk (const uint8_t* data, size_t size, int32_t values[xparam::kNumRows])
+{
+    xdsp::ByteInput in (data, size);
+    uint32_t id = 0;
+    uint32_t length = 0;
+    if (size <= 8 || ! in.readUint32 (id) || id != xdsp::chunkId ("XPAR") || ! in.readUint32 (length))
+        return false;
+    xdsp::readXparChunk (in, length, values);
+    return true;
+}
+} // namespace stateblocks
