@@ -32,12 +32,6 @@ inline uint32_t feedbackOffset (int32_t y0, int32_t y1, int shift) noexcept
     return static_cast<uint32_t> ((static_cast<int64_t> (y0) + y1) >> (shift + 1));
 }
 
-// Sums wrap rather than overflow, as in FmCore.
-template <bool kAdd>
-inline void store (int32_t* out, int n, int32_t y) noexcept
-{
-    out[n] = kAdd ? static_cast<int32_t> (static_cast<uint32_t> (out[n]) + static_cast<uint32_t> (y)) : y;
-}
 } // namespace
 
 const MkiTable& EngineMkI::table() noexcept
@@ -62,7 +56,7 @@ void EngineMkI::renderUnmodulated (int32_t* out, uint32_t phase, int32_t increme
     for (int n = 0; n < kN; ++n)
     {
         att += da;
-        store<kAdd> (out, n, mkiSine (phase, att, t));
+        storeOperatorSample<kAdd> (out, n, mkiSine (phase, att, t));
         phase += inc;
     }
 }
@@ -77,7 +71,7 @@ void EngineMkI::renderModulated (int32_t* out, const int32_t* input, uint32_t ph
     for (int n = 0; n < kN; ++n)
     {
         att += da;
-        store<kAdd> (out, n, mkiSine (phase + static_cast<uint32_t> (input[n]), att, t));
+        storeOperatorSample<kAdd> (out, n, mkiSine (phase + static_cast<uint32_t> (input[n]), att, t));
         phase += inc;
     }
 }
@@ -98,7 +92,7 @@ void EngineMkI::renderSelfFeedback (int32_t* out, uint32_t phase, int32_t increm
         const int32_t y = mkiSine (phase + feedbackOffset (y0, y1, shift), att, t);
         y0 = y1;
         y1 = y;
-        store<kAdd> (out, n, y);
+        storeOperatorSample<kAdd> (out, n, y);
         phase += inc;
     }
     feedbackHistory[0] = y0;
@@ -124,7 +118,7 @@ void EngineMkI::renderFeedbackPair (int32_t* out, const OperatorParams* ops, int
         const int32_t b = mkiSine (phase5 + static_cast<uint32_t> (a), att5, t);
         y0 = y1;
         y1 = b;
-        store<kAdd> (out, n, b);
+        storeOperatorSample<kAdd> (out, n, b);
         phase6 += inc6;
         phase5 += inc5;
     }
@@ -154,7 +148,7 @@ void EngineMkI::renderFeedbackTriple (int32_t* out, const OperatorParams* ops, i
         const int32_t c = mkiSine (phase4 + static_cast<uint32_t> (b), att4, t);
         y0 = y1;
         y1 = c;
-        store<kAdd> (out, n, c);
+        storeOperatorSample<kAdd> (out, n, c);
         phase6 += inc6;
         phase5 += inc5;
         phase4 += inc4;

@@ -37,11 +37,6 @@ struct Ramp
     }
 };
 
-template <bool kAdd>
-inline void store (int32_t* out, int n, int32_t y) noexcept
-{
-    out[n] = kAdd ? static_cast<int32_t> (static_cast<uint32_t> (out[n]) + static_cast<uint32_t> (y)) : y;
-}
 } // namespace
 
 const OplTables& EngineOpl::tables() noexcept
@@ -64,7 +59,7 @@ void EngineOpl::renderUnmodulated (int32_t* out, uint32_t phase, int32_t increme
     const auto inc = static_cast<uint32_t> (increment);
     for (int n = 0; n < kN; ++n)
     {
-        store<kAdd> (out, n, oplSine (phase, ramp.next(), t));
+        storeOperatorSample<kAdd> (out, n, oplSine (phase, ramp.next(), t));
         phase += inc;
     }
 }
@@ -77,7 +72,7 @@ void EngineOpl::renderModulated (int32_t* out, const int32_t* input, uint32_t ph
     const auto inc = static_cast<uint32_t> (increment);
     for (int n = 0; n < kN; ++n)
     {
-        store<kAdd> (out, n, oplSine (phase + static_cast<uint32_t> (input[n]), ramp.next(), t));
+        storeOperatorSample<kAdd> (out, n, oplSine (phase + static_cast<uint32_t> (input[n]), ramp.next(), t));
         phase += inc;
     }
 }
@@ -97,7 +92,7 @@ void EngineOpl::renderSelfFeedback (int32_t* out, uint32_t phase, int32_t increm
         const int32_t y = oplSine (phase + fb, ramp.next(), t);
         y0 = y1;
         y1 = y;
-        store<kAdd> (out, n, y);
+        storeOperatorSample<kAdd> (out, n, y);
         phase += inc;
     }
     feedbackHistory[0] = y0;

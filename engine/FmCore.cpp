@@ -42,12 +42,6 @@ inline int32_t wrappingAdd (int32_t a, int32_t b) noexcept
 {
     return static_cast<int32_t> (static_cast<uint32_t> (a) + static_cast<uint32_t> (b));
 }
-
-template <bool kAdd>
-inline void store (int32_t* out, int n, int32_t y) noexcept
-{
-    out[n] = kAdd ? wrappingAdd (out[n], y) : y;
-}
 } // namespace
 
 template <bool kAdd, bool kWave>
@@ -60,7 +54,7 @@ void FmCore::renderUnmodulated (int32_t* out, uint32_t phase, int32_t increment,
     for (int n = 0; n < kN; ++n)
     {
         gain += dgain;
-        store<kAdd> (out, n, scale (waveAt<kWave> (phase, table), gain));
+        storeOperatorSample<kAdd> (out, n, scale (waveAt<kWave> (phase, table), gain));
         phase += inc;
     }
 }
@@ -75,7 +69,7 @@ void FmCore::renderModulated (int32_t* out, const int32_t* input, uint32_t phase
     for (int n = 0; n < kN; ++n)
     {
         gain += dgain;
-        store<kAdd> (out, n, scale (waveAt<kWave> (phase + static_cast<uint32_t> (input[n]), table), gain));
+        storeOperatorSample<kAdd> (out, n, scale (waveAt<kWave> (phase + static_cast<uint32_t> (input[n]), table), gain));
         phase += inc;
     }
 }
@@ -97,7 +91,7 @@ void FmCore::renderSelfFeedback (int32_t* out, uint32_t phase, int32_t increment
         const int32_t y = scale (waveAt<kWave> (phase + fb, table), gain);
         y0 = y1;
         y1 = y;
-        store<kAdd> (out, n, y);
+        storeOperatorSample<kAdd> (out, n, y);
         phase += inc;
     }
     feedbackHistory[0] = y0;

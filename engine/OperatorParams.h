@@ -20,3 +20,12 @@ struct CarrierSplit
     const int32_t* leftGain = nullptr;  // six gains in OperatorParams order
     const int32_t* rightGain = nullptr;
 };
+
+// How a kernel writes an operator's sample into its destination: overwrite, or add. Sums
+// wrap (unsigned arithmetic) rather than overflow, so an out-of-range level is never
+// undefined.
+template <bool kAdd>
+inline void storeOperatorSample (int32_t* out, int n, int32_t y) noexcept
+{
+    out[n] = kAdd ? static_cast<int32_t> (static_cast<uint32_t> (out[n]) + static_cast<uint32_t> (y)) : y;
+}

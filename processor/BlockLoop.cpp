@@ -146,6 +146,7 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 {
     const juce::ScopedNoDenormals noDenormals;
     const ProcessingScope scope (this);
+    blocksStarted.fetch_add (1, std::memory_order_relaxed);
     const int n = buffer.getNumSamples();
 
     // While a state restore rewrites the sound the block plays silence and touches nothing;
@@ -215,7 +216,8 @@ void VantuAudioProcessor::applyPendingRequests()
 {
     if (voiceResetRequested.exchange (false))
         resetAllVoicesNow();
-    tuningForVoices.update();
+    if (tuningForVoices.update())
+        handTuningToVoices();
     if (currentFmxProgram.update())
         audioFmxProgram = currentFmxProgram.current() != nullptr ? currentFmxProgram.current()->program : nullptr;
     slotSoundsForAudio.update();

@@ -68,6 +68,25 @@ public:
     // Message thread: the posted value, or a negative one when none waits.
     float takePendingUpdate() noexcept { return pendingUpdate.exchange (-1.0f, std::memory_order_relaxed); }
 
+    // The host value the host was last told of or set itself (negative: none yet). Any
+    // thread stores; the message thread compares when it tells the host of changes made
+    // inside the plug-in (programs, SysEx, files).
+    void setHostKnownValue (float value) noexcept { hostKnownValue.store (value, std::memory_order_relaxed); }
+    float exchangeHostKnownValue (float value) noexcept { return hostKnownValue.exchange (value, std::memory_order_relaxed); }
+
+    // Message thread: `value` was reported to the host while `block` blocks had started.
+    void markPublished (float value, uint32_t block) noexcept
+    {
+        echoValue.store (value, std::memory_order_relaxed);
+        echoBlock.store (block, std::memory_order_relaxed);
+    }
+    // Any thread: whether a host write is the host handing back the value last reported to
+    // it, before any further block started.
+    bool isEchoOfPublishedValue (float value, uint32_t blocksStarted) const noexcept
+    {
+        return echoBlock.load (std::memory_order_relaxed) == blocksStarted && echoValue.load (std::memory_order_relaxed) == value;
+    }
+
     juce::Slider* slider = nullptr;
     juce::Button* button = nullptr;
     juce::ComboBox* comboBox = nullptr;
@@ -77,4 +96,7 @@ public:
 
 private:
     std::atomic<float> pendingUpdate { -1.0f };
+    std::atomic<float> hostKnownValue { -1.0f };
+    std::atomic<float> echoValue { -1.0f };
+    std::atomic<uint32_t> echoBlock { 0xFFFFFFFFu };
 };

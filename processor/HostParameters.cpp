@@ -35,8 +35,32 @@ void VantuAudioProcessor::setParameter (int index, float value)
 {
     if (! juce::isPositiveAndBelow (index, controls.size()))
         return;
+    Ctrl* c = controls.getUnchecked (index);
+    // A host hands the values it was told of back to the processor before the next block;
+    // by then the value may have moved on (another program), so that copy is not applied.
+    if (c->isEchoOfPublishedValue (value, blocksStarted.load (std::memory_order_relaxed)))
+        return;
     uiRefreshFlag.store (true);
-    controls.getUnchecked (index)->setHostValue (value);
+    c->setHostValue (value);
+    c->setHostKnownValue (c->getHostValue());
+}
+
+// Message thread: a host keeps its own copy of every value, so each value that changed inside
+// the plug-in since the host last knew it is reported to the host's listeners.
+void VantuAudioProcessor::publishParameterValues()
+{
+    const auto& parameters = getParameters();
+    const uint32_t block = blocksStarted.load (std::memory_order_relaxed);
+    for (auto* c : controls)
+    {
+        const float v = c->getHostValue();
+        if (c->exchangeHostKnownValue (v) != v)
+            if (auto* parameter = parameters[c->index])
+            {
+                c->markPublished (v, block);
+                parameter->sendValueChangedMessageToListeners (v);
+            }
+    }
 }
 
 const juce::String VantuAudioProcessor::getParameterText (int index)

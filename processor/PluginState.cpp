@@ -2,6 +2,7 @@
 
 #include "Ctrl.h"
 #include "RestoredState.h"
+#include "TuningStateElement.h"
 
 #include "patches/PatchFile.h"
 #include "processor/core/BlockControls.h"
@@ -240,6 +241,7 @@ void VantuAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("footMod", assignmentText (synthControls.footMod));
     root.setAttribute ("breathMod", assignmentText (synthControls.breathMod));
     root.setAttribute ("aftertouchMod", assignmentText (synthControls.aftertouchMod));
+    writeTuningElement (root, getTuningTexts());
 
     const std::lock_guard<std::mutex> lock (slotLock);
     applyAudioThreadChangesLocked();
@@ -325,6 +327,9 @@ void VantuAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     auto restored = std::make_unique<RestoredState>();
     readSettings (*root, *restored);
     readSound (*root, *restored);
+    // Exactly the tuning the state carries; a state without one plays the standard tuning.
+    const auto tuning = readTuningElement (*root);
+    restoreTuningTexts (tuning.scale, tuning.mapping);
     commitRestoredState (*restored);
 }
 

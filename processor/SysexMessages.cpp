@@ -116,6 +116,14 @@ bool VantuAudioProcessor::loadSysexFile (const juce::File& file)
         return false;
 
     installCartridge (image);
+    {
+        const std::lock_guard<std::mutex> lock (slotLock);
+        bankName = file.getFileNameWithoutExtension();
+        activeBankFile = file;
+        fmxListFile = juce::File();
+        fmxListPage = 0;
+        fmxListPageCount = 0;
+    }
     programChangeGuardTime = 0;
     setCurrentProgram (0);
     updateHostDisplay (ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));

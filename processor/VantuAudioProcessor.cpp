@@ -125,9 +125,11 @@ void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
     }
 }
 
-// Message thread: the voices' notes take the tuning at their next block; the tunings they
-// drop come back to this thread to be freed. Preparation, which replaces the voices, waits
-// for this to finish (and the other way round); the audio thread never waits.
+// Message thread or the host's state thread. One hand-over carries the tuning to the audio
+// thread, which gives it to the notes of every voice at its next block start
+// (handTuningToVoices); the tunings they drop come back through it to be freed here or on
+// the message thread. Preparation, which replaces the voices, waits for this to finish
+// (and the other way round); the audio thread never waits.
 void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tuning)
 {
     if (tuning == nullptr)
@@ -135,9 +137,6 @@ void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tunin
     const std::lock_guard<std::mutex> lifetime (voiceLifetime);
     currentTuning = tuning;
     fallbackTuning = tuning;
-    for (auto& slot : voiceSlots)
-        if (slot.voice != nullptr)
-            slot.voice->setTuning (tuning);
     tuningForVoices.publish (std::move (tuning));
 }
 
@@ -147,6 +146,7 @@ void VantuAudioProcessor::installTuningState (std::shared_ptr<TuningState> tunin
 void VantuAudioProcessor::refreshHostAndEditor()
 {
     updateHostDisplay();
+    publishParameterValues();
     if (auto* editor = getActiveEditor())
         editor->repaint();
 }
@@ -182,7 +182,11 @@ void VantuAudioProcessor::serviceMessageThreadRequests()
     if (keyboardResetPending.exchange (false))
         onScreenKeyboardState.reset();
     serviceSlotRequests();
-    tuningForVoices.collect();
+    {
+        // A state restore may be installing a tuning on the host's thread right now.
+        const std::lock_guard<std::mutex> lifetime (voiceLifetime);
+        tuningForVoices.collect();
+    }
 }
 
 // The on-screen keyboard (message thread): its notes go to the audio thread's queue.

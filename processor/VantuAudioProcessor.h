@@ -2,6 +2,8 @@
 
 #include "HardwareMidiLink.h"
 #include "ParameterControls.h"
+#include "TuningReports.h"
+#include "TuningTexts.h"
 #include "VoiceSlot.h"
 
 #include "engine/BlockModulation.h"
@@ -162,8 +164,44 @@ public:
     void initCurrentVoice();
     // Makes the image the cartridge of the 32 slots (header and checksum as they arrive).
     void installCartridge (const CartridgeImage& image);
-    // Message thread: makes a tuning current (the voices take it at the next block).
+
+    //==============================================================================
+    // Microtuning. Scale (.scl) and keyboard-mapping (.kbm) texts come from the plug-in state
+    // (the host's state thread) or a dropped file (message thread); the operations run one
+    // at a time under the processor's tuning lock, never on the audio thread, and never wait
+    // for the message thread. A text that gives no tuning is reported, and the tuning in
+    // force is installed once more with both texts unchanged.
+
+    // Message thread or the host's state thread: makes a tuning current in the processor
+    // and every voice (the voices take it at their next block). Null is ignored.
     void installTuningState (std::shared_ptr<TuningState> tuning);
+    // Message thread or the host's state thread: a tuning from scale text and the mapping
+    // text in force (the scale alone while there is none).
+    void applyScaleText (std::string text);
+    // Message thread or the host's state thread: a tuning from mapping text and the scale
+    // text in force (the built-in 12-tone equal scale while there is none).
+    void applyMappingText (std::string text);
+    // Message thread: the whole file's text (empty when it cannot be read) to the above.
+    void applyScaleFile (const juce::File& file);
+    void applyMappingFile (const juce::File& file);
+    // The host's state thread (state restore): makes exactly this pair the tuning in force;
+    // a text of one character or less counts as none, and no text at all is the standard
+    // tuning. A pair that gives no tuning is reported and changes nothing.
+    void restoreTuningTexts (std::string scale, std::string mapping);
+    // Any thread but the audio thread (the state writer): the two texts, read together.
+    TuningTexts getTuningTexts() const;
+    // Any thread but the audio thread: the tuning in force as the processor holds it.
+    std::shared_ptr<TuningState> getCurrentTuning() const;
+    // Message thread: who shows tuning errors (a warning box unless replaced; tests record).
+    void setTuningErrorReporter (TuningErrorReporter reporter);
+    // Message thread: shows the errors that applies on other threads queued. Their posted
+    // wake-up does this by itself; tests without a message loop call it.
+    void deliverTuningReports();
+    // A non-audio thread while no voice exists (before prepareToPlay or after
+    // releaseResources): the MTS-ESP client that the voices created later and the MIDI
+    // dispatch ask; tests put a stand-in master here. False, and nothing changes, while
+    // voices exist.
+    bool useMtsEspClient (std::unique_ptr<MtsEspClient> client);
 
     //==============================================================================
     // Patch slots and the live sound beyond the DX7 voice (PatchSlots.cpp, PluginState.cpp).
@@ -245,6 +283,8 @@ public:
     // Any thread: the operator mask from the switches (stored in byte 155), and back.
     uint8_t packOperatorSwitches() noexcept;
     void unpackOperatorSwitches (int mask) noexcept;
+    // Message thread: tells the host of the values that changed inside the plug-in.
+    void publishParameterValues();
     // Message thread (the editor's destructor): every parameter object lets go of its widgets.
     void detachAllControls();
     // Any thread: "name = value" in the status line, while an editor is open unless
@@ -302,7 +342,6 @@ public:
     juce::MidiKeyboardState onScreenKeyboardState;
     bool showKeyboard = true;
     float zoomFactor = 1.0f;
-    std::string scaleText, mappingText;
 
     // Audio thread: the tempo the block loop took from the host (tenths of a BPM).
     int32_t getTempoBpm10() const noexcept { return tempoBpm10; }
@@ -370,6 +409,7 @@ private:
     // Parameter layer: learned-controller values and status texts waiting for the message
     // thread.
     std::atomic<bool> learnedUpdatesPending { false };
+    std::atomic<uint32_t> blocksStarted { 0 };  // counted by processBlock
     std::atomic<int32_t> pendingStatusControl { -1 };
     std::atomic<bool> statusClearRequested { false };
 
@@ -456,14 +496,27 @@ private:
     RelaxedAtomic<int32_t> publishedLevels[6];
     RelaxedAtomic<uint8_t> publishedStages[7];
 
-    // Tuning: the message thread's view, and the audio thread's view of the same tuning for
-    // transposition and note filtering (the voices keep their own hand-over).
+    // Tuning: the installing threads' view, and the audio thread's view of the same tuning for
+    // transposition, note filtering and the voices' notes (handTuningToVoices).
     std::shared_ptr<TuningState> currentTuning, fallbackTuning;
     SharedHandover<TuningState> tuningForVoices;
     // Guards the voices' lifetime between preparation (which replaces them) and the message
-    // thread's tuning installs; never taken on the audio thread.
-    std::mutex voiceLifetime;
+    // thread's tuning installs, and the tuning members and the writer side of the tuning
+    // hand-overs; never taken on the audio thread.
+    mutable std::mutex voiceLifetime;
     std::unique_ptr<MtsEspClient> mtsEspClient;
+
+    // Microtuning: installs the tuning in force once more after a text that gave no tuning.
+    void reinstallFallbackTuning();
+    // Audio thread, at a block start, after the hand-over brought a new tuning: every note of
+    // every voice takes it. The states the notes let go of are still held by the hand-over,
+    // so none is freed here.
+    void handTuningToVoices() noexcept;
+    // The texts behind the tuning in force. tuningLock serialises the applies and the
+    // restore (taken before voiceLifetime) and guards the texts against the state writer.
+    mutable std::mutex tuningLock;
+    std::string scaleText, mappingText;
+    TuningReports tuningReports;
 
     // The live FMX program for the audio thread, which copies it into audioFmxProgram.
     SharedHandover<FmxProgramRef> currentFmxProgram;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <random>
 
 // The plug-in's state as a host stores it: JUCE's hosting classes wrap the component's
@@ -135,6 +136,14 @@ int pluginProgram (juce::AudioPluginInstance& plugin)
     return doc != nullptr ? doc->getIntAttribute ("currentProgram", -1) : -1;
 }
 
+// What a DAW's running message loop does between blocks: the plug-in tells the host what
+// changed, and the host's copies of values come back to it, before the next block.
+void settle (juce::AudioPluginInstance& plugin)
+{
+    testhost::render (plugin, 512, 512);
+    testhost::pumpMessagesUntil ([] { return false; }, 100);
+}
+
 const Events kTune { { 0, juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)) },
                      { 900, juce::MidiMessage::noteOn (1, 64, static_cast<juce::uint8> (80)) },
                      { 5000, juce::MidiMessage::controllerEvent (1, 1, 70) },
@@ -142,16 +151,16 @@ const Events kTune { { 0, juce::MidiMessage::noteOn (1, 60, static_cast<juce::ui
                      { 16000, juce::MidiMessage::noteOff (1, 64) } };
 
 // An instance with the distinct slots, program 3 chosen by MIDI and a changed sound: voice
-// bytes and extended values set as host parameters. Two blocks have run. (Without a message
-// loop the host hears nothing of a program change from MIDI, so every parameter that the
-// program changes is also set by the host.)
+// bytes and extended values set as host parameters.
 std::unique_ptr<juce::AudioPluginInstance> changedInstance()
 {
     auto plugin = testhost::loadPrepared (48000.0, 512);
     if (plugin == nullptr)
         return nullptr;
     giveDistinctSlots (*plugin);
+    settle (*plugin);
     testhost::render (*plugin, 512, 512, { { 0, juce::MidiMessage::programChange (1, 3) } });
+    settle (*plugin);
     // Values the parameters hold exactly (a step of a DX parameter, a whole extended value),
     // so that the host's view of them is the instance's.
     for (const auto& [name, value] : { std::pair { "ALGORITHM", 9.0f / 31.0f }, std::pair { "FEEDBACK", 5.0f / 7.0f },
@@ -160,7 +169,7 @@ std::unique_ptr<juce::AudioPluginInstance> changedInstance()
                                        std::pair { "Delay Mix", 50.0f / 100.0f }, std::pair { "Cutoff", 0.8f } })
         if (auto* p = parameterNamed (*plugin, name))
             p->setValue (value);
-    testhost::render (*plugin, 512, 512);
+    settle (*plugin);
     return plugin;
 }
 } // namespace
@@ -177,12 +186,14 @@ TEST (HostPluginState, AProjectReopensWithTheSameSound)
     auto b = testhost::loadPrepared (48000.0, 512);
     ASSERT_NE (b, nullptr);
     restore (*b, saved);
-    testhost::render (*b, 1024, 512);
+    for (int block = 0; block < 4; ++block)  // as many blocks as the saved instance ran
+        settle (*b);
 
     const auto namesA = programNames (*a);
     EXPECT_EQ (namesA[3], "GLASS HARP DELUX");
     EXPECT_EQ (namesA[4], "VOICE 4   ");
     EXPECT_EQ (programNames (*b), namesA);
+    EXPECT_EQ (a->getCurrentProgram(), 3);
     EXPECT_EQ (b->getCurrentProgram(), 3);
     EXPECT_EQ (pluginProgram (*b), 3);
 
@@ -192,8 +203,6 @@ TEST (HostPluginState, AProjectReopensWithTheSameSound)
     int changed = 0;
     for (int i = 0; i < paramsA.size(); ++i)
     {
-        if (paramsA[i]->getName (100) == "Program")
-            continue;  // the host's view of a program change from MIDI; checked above
         EXPECT_EQ (paramsA[i]->getValue(), paramsB[i]->getValue()) << paramsA[i]->getName (100);
         changed += paramsA[i]->getValue() != paramsA[i]->getDefaultValue() ? 1 : 0;
     }
@@ -243,11 +252,9 @@ TEST (HostPluginState, GarbageAndTruncatedStatesLeaveTheSoundIntact)
 }
 
 // Right after a restore the host's program change, which hosts send when they reopen a
-// project, does not replace the restored sound. A MIDI program change is honoured at once.
-// (That a host program change two seconds later is honoured again is tested on the
-// processor with its clock replaced: the hosting classes echo program values back with a
-// delay that only a running message loop bounds.)
-TEST (HostPluginState, AHostProgramChangeRightAfterARestoreIsIgnored)
+// project, does not replace the restored sound; from the restore's second plus two (by the
+// clock in whole seconds) it does. A MIDI program change is always honoured.
+TEST (HostPluginState, AHostProgramChangeWithinTwoSecondsOfARestoreIsIgnored)
 {
     auto a = changedInstance();
     ASSERT_NE (a, nullptr);
@@ -256,12 +263,24 @@ TEST (HostPluginState, AHostProgramChangeRightAfterARestoreIsIgnored)
     auto b = testhost::loadPrepared (48000.0, 512);
     ASSERT_NE (b, nullptr);
     restore (*b, saved);
+    const auto restoredAt = std::time (nullptr);
+    settle (*b);
     b->setCurrentProgram (0);
-    testhost::render (*b, 512, 512);
+    settle (*b);
     EXPECT_EQ (pluginProgram (*b), 3);
     EXPECT_EQ (split (stateOf (*b)).component, split (saved).component);
 
+    // From the restore's second plus two the guard is over.
+    while (std::time (nullptr) < restoredAt + 2)
+        settle (*b);
+    b->setCurrentProgram (5);
+    settle (*b);
+    EXPECT_EQ (pluginProgram (*b), 5);
+    EXPECT_EQ (programNames (*b)[5], "VOICE 5   ");
+
     testhost::render (*b, 512, 512, { { 0, juce::MidiMessage::programChange (1, 6) } });
+    settle (*b);
     EXPECT_EQ (pluginProgram (*b), 6);
+    EXPECT_EQ (b->getCurrentProgram(), 6);
     EXPECT_EQ (programNames (*b)[6], "VOICE 6   ");
 }

@@ -5,6 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+namespace juce
+{
+// The message loop's own step (Linux), which JUCE declares only for its dispatch loops.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace testhost
 {
 juce::String bundlePath()
@@ -124,6 +130,19 @@ bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<fl
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
         if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * static_cast<size_t> (a.getNumSamples())) != 0)
             return false;
+    return true;
+}
+
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
     return true;
 }
 } // namespace testhost

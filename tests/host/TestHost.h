@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,4 +50,8 @@ double rms (const juce::AudioBuffer<float>& buffer, int start, int count);
 
 // Whether two buffers hold the same samples, bit for bit.
 bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
+// Runs the message loop (the host's and, through it, the plug-in's timers and messages) until
+// the condition holds or the time is up; returns the condition.
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
 } // namespace testhost

@@ -1,4 +1,6 @@
+#include "FakeMidiPorts.h"
 #include "ProcessorTestSupport.h"
+#include "SysexTestData.h"
 
 #include "engine/FmxProgramFormat.h"
 #include "patches/ExtendedParameters.h"
@@ -228,4 +230,47 @@ TEST (AllocationCounter, MidiProgramChangesBetweenFmxSlotsAllocateNothing)
         total += allocationsIn (*p.processor, buffer, midi);
     }
     EXPECT_EQ (total, 0);
+}
+
+// SysEx from the host and from the hardware input, dump requests with an output open, and
+// learned controllers: the audio thread allocates nothing for any of them (the answers and the
+// parameter changes are built into fixed buffers for the message thread).
+TEST (AllocationCounter, SysexAndLearnedControllersAllocateNothing)
+{
+    PreparedProcessor p (48000.0, 256);
+    auto fake = attachFakeMidi (*p.processor);
+    p->ccMap.set ((1 << 8) | 20, p->controls[5]);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (32768);
+    const auto good = bulkDumpOf (numberedCartridge());
+    auto bad = good;
+    bad[4102] ^= 1;
+    const auto voice = singleVoiceDump (7);
+    const std::vector<uint8_t> change { 0xF0, 0x43, 0x10, 0x01, 0x06, 0x05, 0xF7 };
+    const std::vector<uint8_t> mask { 0xF0, 0x43, 0x10, 0x01, 0x1B, 0x2A, 0xF7 };
+    const std::vector<uint8_t> askVoice { 0xF0, 0x43, 0x20, 0x00, 0xF7 };
+    const std::vector<uint8_t> askAll { 0xF0, 0x43, 0x20, 0x09, 0xF7 };
+    p.block (256, { { 0, noteOn (1, 60) } });
+
+    long total = 0;
+    for (int b = 0; b < 30; ++b)
+    {
+        midi.clear();
+        midi.addEvent (noteOn (1, 48 + b % 24), 0);
+        midi.addEvent (good.data(), static_cast<int> (good.size()), 10);
+        midi.addEvent (bad.data(), static_cast<int> (bad.size()), 20);
+        midi.addEvent (voice.data(), static_cast<int> (voice.size()), 30);
+        midi.addEvent (change.data(), 7, 40);
+        midi.addEvent (mask.data(), 7, 50);
+        midi.addEvent (askVoice.data(), 5, 60);
+        midi.addEvent (askAll.data(), 5, 70);
+        midi.addEvent (cc (1, 20, b * 4), 80);
+        fake->deliver (sysex (good));
+        fake->deliver (sysex (askAll));
+        total += allocationsIn (*p.processor, buffer, midi);
+        p->serviceParameterRequests();  // the message thread sends what waits
+    }
+    EXPECT_EQ (total, 0);
+    EXPECT_GE (fake->sent.size(), 30u);
 }

@@ -1,0 +1,166 @@
+#include "TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<juce::uint8>;
+
+int checksum (const juce::uint8* bytes, int n)
+{
+    unsigned sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += bytes[i];
+    return static_cast<int> ((0u - sum) & 127u);
+}
+
+// A 32-voice dump whose voices are named "VOICE 00" .. "VOICE 31", algorithm = slot.
+Bytes cartridgeDump()
+{
+    Bytes d (4104, 0);
+    const juce::uint8 header[] = { 0xF0, 0x43, 0x00, 0x09, 0x20, 0x00 };
+    std::copy (header, header + 6, d.begin());
+    for (int slot = 0; slot < 32; ++slot)
+    {
+        juce::uint8* v = d.data() + 6 + 128 * slot;
+        for (int k = 0; k < 6; ++k)
+            v[17 * k + 15] = 2;  // frequency coarse 1
+        v[110] = static_cast<juce::uint8> (slot);
+        const auto name = juce::String::formatted ("VOICE %02d  ", slot);
+        for (int i = 0; i < 10; ++i)
+            v[118 + i] = static_cast<juce::uint8> (name[i]);
+    }
+    d[4102] = static_cast<juce::uint8> (checksum (d.data() + 6, 4096));
+    d[4103] = 0xF7;
+    return d;
+}
+
+Bytes voiceDump (int algorithm, int length)
+{
+    Bytes d { 0xF0, 0x43, 0x00, 0x00, 0x01, 0x1B };
+    Bytes voice (155, 0);
+    voice[134] = static_cast<juce::uint8> (algorithm);
+    voice[144] = 24;
+    d.insert (d.end(), voice.begin(), voice.end());
+    d.push_back (static_cast<juce::uint8> (checksum (voice.data(), 155)));
+    d.push_back (0xF7);
+    d.resize (static_cast<size_t> (length));
+    return d;
+}
+
+juce::MidiMessage sysex (const Bytes& b)
+{
+    return juce::MidiMessage (b.data(), static_cast<int> (b.size()));
+}
+
+struct Host
+{
+    std::unique_ptr<juce::AudioPluginInstance> plugin = testhost::loadPrepared (48000.0, 256);
+    juce::AudioProcessorParameter* program = nullptr;
+
+    Host()
+    {
+        if (plugin != nullptr)
+            for (auto* p : plugin->getParameters())
+                if (p->getName (100) == "Program")
+                    program = p;
+    }
+
+    // The program's name as the host's program parameter shows it now.
+    juce::String programName (int index) const
+    {
+        return program->getText (static_cast<float> (index) / 31.0f, 100);
+    }
+
+    void send (const Bytes& message) { testhost::render (*plugin, 256, 256, { { 10, sysex (message) } }); }
+
+    void selectProgram (int index)
+    {
+        plugin->setCurrentProgram (index);
+        testhost::render (*plugin, 256, 256);
+        EXPECT_TRUE (testhost::pumpMessagesUntil ([this, index] { return plugin->getCurrentProgram() == index; }));
+    }
+
+    juce::String textOf (int parameter) { return plugin->getParameters()[parameter]->getCurrentValueAsText(); }
+};
+} // namespace
+
+TEST (HostPrograms, ThirtyTwoProgramsNamedAfterTheSlots)
+{
+    Host host;
+    ASSERT_NE (host.plugin, nullptr);
+    ASSERT_NE (host.program, nullptr);
+    EXPECT_EQ (host.plugin->getNumPrograms(), 32);
+    EXPECT_EQ (host.plugin->getProgramName (0), "INIT VOICE");
+    EXPECT_EQ (host.programName (31), "INIT VOICE");
+}
+
+// Program numbers past the list select the last program. (JUCE's host reads its own copy of
+// the unclamped number back, so the selection shows in the sound: the voice of slot 31.)
+TEST (HostPrograms, ProgramFortySelectsTheLast)
+{
+    Host host;
+    ASSERT_NE (host.plugin, nullptr);
+    host.send (cartridgeDump());
+    ASSERT_TRUE (testhost::pumpMessagesUntil ([&] { return host.programName (31) == "VOICE 31  "; }));
+    host.plugin->setCurrentProgram (40);
+    testhost::render (*host.plugin, 256, 256);
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "32"; })) << host.textOf (5);
+    host.selectProgram (12);
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "13"; })) << host.textOf (5);
+}
+
+// A cartridge sent as host MIDI becomes the 32 programs, and program 0 is selected.
+TEST (HostSysex, CartridgeBecomesThePrograms)
+{
+    Host host;
+    ASSERT_NE (host.plugin, nullptr);
+    ASSERT_NE (host.program, nullptr);
+    host.selectProgram (5);
+    host.send (cartridgeDump());
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.programName (31) == "VOICE 31  "; }));
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ (host.programName (i), juce::String::formatted ("VOICE %02d  ", i));
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getCurrentProgram() == 0; }));
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "1"; })) << host.textOf (5);
+    // One more block lets the host and the plug-in agree on the program before the next choice
+    // (this host renders on its message thread, so its program copy returns through it).
+    testhost::render (*host.plugin, 256, 256);
+    testhost::pumpMessagesUntil ([] { return false; }, 100);
+    host.selectProgram (12);
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "13"; })) << host.textOf (5);
+}
+
+TEST (HostSysex, DamagedCartridgeIsNotInstalled)
+{
+    Host host;
+    ASSERT_NE (host.plugin, nullptr);
+    auto dump = cartridgeDump();
+    dump[4102] ^= 1;
+    host.send (dump);
+    testhost::pumpMessagesUntil ([] { return false; }, 200);
+    EXPECT_EQ (host.programName (3), "INIT VOICE");
+}
+
+TEST (HostSysex, SingleVoiceDumpsAndParameterChanges)
+{
+    Host host;
+    ASSERT_NE (host.plugin, nullptr);
+    host.send (voiceDump (20, 162));
+    testhost::pumpMessagesUntil ([] { return false; }, 200);
+    EXPECT_EQ (host.textOf (5), "1") << "162 bytes are ignored";
+
+    host.send (voiceDump (20, 163));
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "21"; })) << host.textOf (5);
+
+    // Operators 6 and 4 on, the others off.
+    host.send ({ 0xF0, 0x43, 0x10, 0x01, 0x1B, 0x05, 0xF7 });
+    const int switches[6] = { 155, 133, 111, 89, 67, 45 };  // OP6 .. OP1
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (switches[0]) == "OP6 SWITCH ON" && host.textOf (switches[1]) == "OP5 SWITCH OFF"; }));
+    juce::String seen;
+    for (int s : switches)
+        seen += host.plugin->getParameters()[s]->getValue() != 0.0f ? "1" : "0";
+    EXPECT_EQ (seen, "101000");
+}

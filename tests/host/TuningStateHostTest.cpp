@@ -1,0 +1,169 @@
+#include "TestHost.h"
+
+#include "../processor/PitchMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr double kMiddleC = 261.6255653005986;
+
+// Five notes in cents and ratios, and the cents of its degrees 0..5.
+const char* const mixedScale = "! mixed.scl\n!\nCents and ratios\n 5\n!\n 150.0\n 5/4\n 498.5\n 3/2\n 2/1\n";
+const double mixedCents[] = { 0.0, 150.0, 386.3137138648348, 498.5, 701.9550008653874, 1200.0 };
+
+// The host keeps the plug-in's own chunk base64-coded in the "IComponent" element of its
+// state; these open and close that wrapping.
+std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
+{
+    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
+        return nullptr;
+    juce::MemoryBlock chunk;
+    if (! chunk.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText()))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+}
+
+juce::MemoryBlock withPluginDocument (const juce::MemoryBlock& hostState, const juce::XmlElement& document)
+{
+    auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (document, chunk);
+    auto* component = host->getChildByName ("IComponent");
+    component->deleteAllChildElements();
+    component->addTextElement (chunk.toBase64Encoding());
+    juce::MemoryBlock out;
+    juce::AudioProcessor::copyXmlToBinary (*host, out);
+    return out;
+}
+
+// The state of a fresh instance, with the tuning element set to the texts (none for null).
+juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
+{
+    auto source = testhost::loadKovra (kRate, kBlock);
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    auto document = pluginDocument (state);
+    if (document == nullptr)
+    {
+        ADD_FAILURE() << "no plug-in document in the host's state";
+        return state;
+    }
+    if (auto* old = document->getChildByName ("vantuTuning"))
+        document->removeChildElement (old, true);
+    if (scale != nullptr)
+    {
+        auto* tuning = document->createNewChildElement ("vantuTuning");
+        tuning->createNewChildElement ("scl")->addTextElement (scale);
+        tuning->createNewChildElement ("kbm")->addTextElement (mapping != nullptr ? mapping : "");
+    }
+    return withPluginDocument (state, *document);
+}
+
+// Plays one key alone for 0.4 s, then 0.1 s of release.
+juce::AudioBuffer<float> playKey (juce::AudioPluginInstance& plugin, int key)
+{
+    return testhost::render (plugin, 24000, kBlock,
+                             { { 0, juce::MidiMessage::noteOn (1, key, static_cast<juce::uint8> (100)) },
+                               { 19200, juce::MidiMessage::noteOff (1, key) } });
+}
+
+double frequencyOf (const juce::AudioBuffer<float>& played)
+{
+    return kovratest::measureFrequency (played.getReadPointer (0) + 2400, 16800, kRate);
+}
+
+// The voices' slow random drift moves a note by up to about 1.2 cents.
+constexpr double kDriftCents = 1.5;
+} // namespace
+
+// A state that carries a scale plays it in a fresh instance, restored before or after the
+// host prepares it: key 60 + j sounds at middle C times degree j of the scale.
+TEST (HostTuningState, RestoredScalePlaysItsPitches)
+{
+    const auto state = freshStateWithTuning (mixedScale, nullptr);
+    for (const bool restoreFirst : { true, false })
+    {
+        auto plugin = testhost::loadKovra (kRate, kBlock);
+        ASSERT_NE (plugin, nullptr);
+        if (restoreFirst)
+            plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        ASSERT_TRUE (testhost::prepare (*plugin, kRate, kBlock));
+        if (! restoreFirst)
+            plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        for (int j = 0; j <= 5; ++j)
+        {
+            const double expected = kMiddleC * std::pow (2.0, mixedCents[j] / 1200.0);
+            EXPECT_NEAR (kovratest::centsBetween (expected, frequencyOf (playKey (*plugin, 60 + j))), 0.0, kDriftCents)
+                << "degree " << j << (restoreFirst ? ", restored before preparing" : ", restored while prepared");
+        }
+    }
+}
+
+// Saving the restored instance and restoring that into another gives the same sound for
+// every key, and the saved state carries the scale text.
+TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
+{
+    const auto first = freshStateWithTuning (mixedScale, nullptr);
+    auto restored = testhost::loadKovra (kRate, kBlock);
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (first.getData(), static_cast<int> (first.getSize()));
+    juce::MemoryBlock second;
+    restored->getStateInformation (second);
+
+    const auto document = pluginDocument (second);
+    ASSERT_NE (document, nullptr);
+    const auto* tuning = document->getChildByName ("vantuTuning");
+    ASSERT_NE (tuning, nullptr);
+    ASSERT_NE (tuning->getChildByName ("scl"), nullptr);
+    EXPECT_EQ (tuning->getChildByName ("scl")->getAllSubText(), mixedScale);
+    ASSERT_NE (tuning->getChildByName ("kbm"), nullptr);
+    EXPECT_EQ (tuning->getChildByName ("kbm")->getAllSubText(), "");
+
+    auto again = testhost::loadKovra (kRate, kBlock);
+    ASSERT_NE (again, nullptr);
+    again->setStateInformation (second.getData(), static_cast<int> (second.getSize()));
+    ASSERT_TRUE (testhost::prepare (*restored, kRate, kBlock));
+    ASSERT_TRUE (testhost::prepare (*again, kRate, kBlock));
+    for (int key = 0; key < 128; ++key)
+    {
+        const auto a = playKey (*restored, key);
+        const auto b = playKey (*again, key);
+        ASSERT_TRUE (testhost::bitIdentical (a, b)) << "key " << key;
+        // Keys 0..127 span degrees -60..67 of the scale, 12 periods below middle C to 13
+        // above; those from 50 Hz to 8 kHz are measured.
+        const int j = key - 60;
+        const int period = (j >= 0 ? j : j - 4) / 5;
+        const double cents = 1200.0 * period + mixedCents[j - 5 * period];
+        const double expected = kMiddleC * std::pow (2.0, cents / 1200.0);
+        if (expected > 50.0 && expected < 8000.0)
+        {
+            EXPECT_NEAR (kovratest::centsBetween (expected, frequencyOf (a)), 0.0, kDriftCents) << "key " << key;
+        }
+    }
+}
+
+// A state without the tuning element brings the standard tuning back to an instance that
+// plays a scale: a project saved without one sounds as it was saved.
+TEST (HostTuningState, StateWithoutTuningRestoresTheStandardTuning)
+{
+    const auto scaled = freshStateWithTuning (mixedScale, nullptr);
+    const auto plain = freshStateWithTuning (nullptr, nullptr);
+    auto plugin = testhost::loadPrepared (kRate, kBlock);
+    ASSERT_NE (plugin, nullptr);
+    plugin->setStateInformation (scaled.getData(), static_cast<int> (scaled.getSize()));
+    EXPECT_NEAR (kovratest::centsBetween (kMiddleC, frequencyOf (playKey (*plugin, 61))), 150.0, kDriftCents);
+
+    plugin->setStateInformation (plain.getData(), static_cast<int> (plain.getSize()));
+    EXPECT_NEAR (kovratest::centsBetween (kMiddleC, frequencyOf (playKey (*plugin, 61))), 100.0, kDriftCents);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto document = pluginDocument (saved);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getChildByName ("vantuTuning"), nullptr);
+}
