@@ -12,9 +12,11 @@
 
 namespace
 {
+// The slot's values into the live ones, the wheel rows excepted: selecting a program never
+// moves the wheels (and the audio thread, reading along, never sees the slot's wheels).
 void storeLiveValues (int32_t* live, const int32_t* values) noexcept
 {
-    for (int row = 0; row < xparam::kNumRows; ++row)
+    for (int row = 0; row < xparam::kNumPatchRows; ++row)
         xvalue::set (live, row, values[row]);
 }
 
@@ -56,8 +58,9 @@ std::shared_ptr<xdsp::FmxProgram> VantuAudioProcessor::parseFmxBytes (const std:
     return program;
 }
 
-// Any thread but the audio thread, from setCurrentProgram, which has reset the voices and
-// put the slot's DX7 voice into currentVoice.
+// Any thread, from setCurrentProgram, which has reset the voices and put the slot's DX7
+// voice into currentVoice. Inside a block (a MIDI program change) see below; on any other
+// thread under slotLock.
 void VantuAudioProcessor::selectSlot (int slot)
 {
     if (insideProcessBlock())
@@ -69,15 +72,10 @@ void VantuAudioProcessor::selectSlot (int slot)
     {
         const std::lock_guard<std::mutex> lock (slotLock);
         applyAudioThreadChangesLocked();
-        const int32_t pitchWheel = xvalue::get (liveExtendedParameters, xparam::PWHL);
-        const int32_t modWheel = xvalue::get (liveExtendedParameters, xparam::MWHL);
         storeLiveValues (liveExtendedParameters, slotExtendedParameters[slot]);
         storeUserWave (liveUserWave, slotUserWaves[slot]);
         installParsedFmxProgram (slotFmxBytes[slot], slotFmxBigEndian[slot], slotFmxPrograms[slot]);
         userWaveDirty.exchange (1);
-        // Selecting a program never moves the wheels.
-        xvalue::set (liveExtendedParameters, xparam::PWHL, pitchWheel);
-        xvalue::set (liveExtendedParameters, xparam::MWHL, modWheel);
         loadedPatchName.clear();
     }
     changeCounter.fetch_add (1);
@@ -90,9 +88,6 @@ void VantuAudioProcessor::selectSlot (int slot)
 void VantuAudioProcessor::selectSlotOnAudioThread (int slot)
 {
     slot = juce::jlimit (0, kNumSlots - 1, slot);
-    const int32_t pitchWheel = xvalue::get (liveExtendedParameters, xparam::PWHL);
-    const int32_t modWheel = xvalue::get (liveExtendedParameters, xparam::MWHL);
-
     const SlotSounds* sounds = slotSoundsForAudio.current().get();
     if (sounds != nullptr && sounds->cartridgeInstalls == offThreadCartridgeInstalls.load())
     {
@@ -104,7 +99,7 @@ void VantuAudioProcessor::selectSlotOnAudioThread (int slot)
     {
         // A cartridge arrived that the snapshot does not know yet: its slots have the reset
         // extensions.
-        for (int row = 0; row < xparam::kNumRows; ++row)
+        for (int row = 0; row < xparam::kNumPatchRows; ++row)
             xvalue::set (liveExtendedParameters, row, getExtendedParameterInfo (row).defaultValue);
         int16_t sine[userwave::kPoints];
         fillSlotSineWave (sine);
@@ -112,8 +107,6 @@ void VantuAudioProcessor::selectSlotOnAudioThread (int slot)
         audioFmxProgram = nullptr;
     }
     userWaveDirty.exchange (1);
-    xvalue::set (liveExtendedParameters, xparam::PWHL, pitchWheel);
-    xvalue::set (liveExtendedParameters, xparam::MWHL, modWheel);
 
     audioFmxChange.store (slot);
     audioClearedLoadedName.store (true);
