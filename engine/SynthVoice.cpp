@@ -81,7 +81,7 @@ inline void addNoteOutput (int32_t* sum, const int32_t* x, int32_t gain) noexcep
 
 SynthVoice::SynthVoice (const std::shared_ptr<TuningState>& tuning, const MtsEspClient* mtsClient,
                         const EngineRates& rates, const xdsp::DspTables& tables, int32_t voiceIndex)
-    : randomState (static_cast<uint32_t> (voiceIndex) * 0x9E3779B1u), dspTables (&tables), tuningHandover (tuning)
+    : randomState (static_cast<uint32_t> (voiceIndex) * 0x9E3779B1u), dspTables (&tables)
 {
     for (auto& n : notes)
         n = std::make_unique<FmNote> (tuning, mtsClient, rates);
@@ -90,22 +90,6 @@ SynthVoice::SynthVoice (const std::shared_ptr<TuningState>& tuning, const MtsEsp
 }
 
 SynthVoice::~SynthVoice() = default;
-
-void SynthVoice::setTuning (const std::shared_ptr<TuningState>& tuning)
-{
-    if (tuning != nullptr)
-        tuningHandover.publish (tuning);
-}
-
-void SynthVoice::applyPendingTuning() noexcept
-{
-    if (! tuningHandover.update())
-        return;
-    // The tuning each note gives back is still held by the hand-over, so dropping it here
-    // is never the last reference.
-    for (auto& n : notes)
-        n->exchangeTuning (tuningHandover.current());
-}
 
 void SynthVoice::seedFreshNote() noexcept
 {
@@ -128,7 +112,6 @@ void SynthVoice::seedFreshNote() noexcept
 void SynthVoice::start (const uint8_t* voiceData, int32_t key, int32_t newVelocity, int32_t channel,
                         SynthControls* /*controls*/) noexcept
 {
-    applyPendingTuning();
     const int32_t* ext = extendedParameters;
 
     const bool fresh = ! keyHeld && ! isSounding();
@@ -284,7 +267,6 @@ void SynthVoice::resetNotes() noexcept
 void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_t lfoDelay, SynthControls* controls,
                          const BlockModulation* modulation) noexcept
 {
-    applyPendingTuning();
     const BlockModulation& mod = modulation != nullptr ? *modulation : kNoModulation;
     const int32_t* ext = mod.extendedParameters != nullptr ? mod.extendedParameters : extendedParameters;
 

@@ -8,7 +8,6 @@
 #include "FmxLayer.h"
 #include "FmxProgram.h"
 #include "MtsEspClient.h"
-#include "SharedHandover.h"
 #include "SynthControls.h"
 #include "VoiceEnvelope.h"
 #include "VoiceFilter.h"
@@ -24,14 +23,13 @@
 // Q24 unless a comment says otherwise.
 //
 // Threads: construction and destruction run while the processor prepares or releases, with
-// audio stopped; setTuning runs on the message thread; everything else on the audio thread.
+// audio stopped; everything else on the audio thread.
 //
-// Shared objects: a new tuning reaches the notes through a lock-free hand-over that the
-// voice swaps in between blocks, and the tuning it replaces goes back to the message thread
-// to be freed there (SharedHandover). The FMX program is read plainly from
-// `*fmxProgramSource`, which the processor may change only on the audio thread between
-// voice calls: it should be the current() of a SharedHandover, so a program the layers let
-// go of is never freed on the audio thread.
+// Shared objects: a new tuning reaches the notes through the owner, which swaps it into each
+// note (FmNote::exchangeTuning) between blocks and keeps the replaced one alive until it can
+// free it on another thread. The FMX program is read plainly from `*fmxProgramSource`, which
+// the owner may change only on the audio thread between voice calls and keeps alive while
+// any layer may still hold it, so a program the layers let go of is never freed here.
 class SynthVoice
 {
 public:
@@ -70,10 +68,6 @@ public:
     // Audio thread: asks the MTS-ESP master for the notes' pitches again.
     void refreshMtsTuning() noexcept;
 
-    // Message thread: every note takes the new tuning at the start of the voice's next
-    // start or render. A null tuning is ignored.
-    void setTuning (const std::shared_ptr<TuningState>& tuning);
-
     // Audio thread: hand-overs from another voice in mono and legato play.
     void takeStateFrom (const SynthVoice& source) noexcept;
     void takeSignalFrom (const SynthVoice& source) noexcept;
@@ -110,7 +104,6 @@ public:
     const std::shared_ptr<xdsp::FmxProgram>* fmxProgramSource = nullptr;
 
 private:
-    void applyPendingTuning() noexcept;
     const FmNote& sourceNote (const SynthVoice& source, int i) const noexcept;
     void seedFreshNote() noexcept;
     bool renderAnalogLayer (int32_t* analogLeft, int32_t* analogRight, const int32_t* ext, const BlockModulation& mod,
@@ -118,5 +111,4 @@ private:
     void renderVoiceFilter (int32_t* sumLeft, int32_t* sumRight, const int32_t* ext, const BlockModulation& mod) noexcept;
 
     const xdsp::DspTables* dspTables;
-    SharedHandover<TuningState> tuningHandover;
 };

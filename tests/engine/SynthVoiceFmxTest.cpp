@@ -1,5 +1,6 @@
 #include "SynthVoiceTestRig.h"
 
+#include "engine/SharedHandover.h"
 #include "engine/UnisonPlacement.h"
 
 #include <gtest/gtest.h>
