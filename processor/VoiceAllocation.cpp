@@ -51,6 +51,7 @@ void VantuAudioProcessor::startNote (int channel, int note, int velocity)
     auto& slot = voiceSlots[s];
     slot.channel = channel;
     slot.note = key;
+    slot.playedNote = note;
     slot.velocity = v;
     slot.keyHeld = true;
     slot.pedalHeld = sustainPedal;
@@ -111,12 +112,11 @@ void VantuAudioProcessor::startNote (int channel, int note, int velocity)
 // Audio thread: note-off with an untransposed key.
 void VantuAudioProcessor::releaseNote (int channel, int note)
 {
-    const int key = transposedKey (note);
     const bool mpe = synthControls.mpeEnabled;
     for (int s = 0; s < kNumVoiceSlots; ++s)
     {
         const auto& slot = voiceSlots[s];
-        if (slot.keyHeld && (mpe ? slot.channel == channel : slot.note == key))
+        if (slot.keyHeld && (mpe ? slot.channel == channel : slot.playedNote == note))
         {
             releaseSlot (s);
             return;

@@ -12,6 +12,9 @@ struct VoiceSlot
 {
     int32_t channel = 1;          // MIDI channel 1..16 of the note
     int32_t note = -1;            // transposed key; -1 = not used since the last reset
+    int32_t playedNote = -1;      // the MIDI key as played: its key-up finds the slot by it, so a
+                                  // tuning or transpose that changes while the key is down
+                                  // cannot leave the note hanging
     int32_t velocity = 0;         // as the voice was started
     bool keyHeld = false;         // the key is down
     bool pedalHeld = false;       // released (or pressed) under the sustain pedal

@@ -204,6 +204,21 @@ struct NineteenPerPeriod final : TuningState
 };
 } // namespace
 
+// A tuning with another period installed while a key is down moves where that key's
+// transpose lands; the key-up still finds the note it started.
+TEST (VoiceAllocation, KeyUpFindsItsNoteAfterTheTuningChanged)
+{
+    PreparedProcessor p;
+    p->synthControls.mpeEnabled = false;  // keys, not channels, find their notes
+    p->currentVoice[dx7::global::kTranspose] = 36;
+    p->synthControls.transpose12AsScale = true;
+    p.block (64, { { 0, noteOn (1, 60) } });
+    ASSERT_EQ (slotOfKey (*p.processor, 72), heldSlots (*p.processor).front());
+    p->installTuningState (std::make_shared<NineteenPerPeriod>());
+    p.block (64, { { 0, noteOff (1, 60) } });
+    EXPECT_TRUE (heldSlots (*p.processor).empty());
+}
+
 TEST (VoiceAllocation, WholeOctaveTransposeMovesByScalePeriods)
 {
     PreparedProcessor p;
