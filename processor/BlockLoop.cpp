@@ -229,8 +229,6 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
     std::fill (left, left + fixed::kBlockSize, 0);
     std::fill (right, right + fixed::kBlockSize, 0);
 
-    stepArpeggiator();
-
     auto& modulation = *currentModulation;
     const auto values = modulators.advance (rates, dspTables, liveExtendedParameters, randomState);
     modulation.vibrato = values.vibrato;

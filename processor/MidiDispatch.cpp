@@ -59,26 +59,16 @@ void VantuAudioProcessor::dispatchMidiMessage (const uint8_t* data, int size)
             return;
     }
 
-    const bool arpeggiating = xvalue::get (liveExtendedParameters, xparam::ARON) != 0;
+    // Notes play directly: the arpeggiator (ARON) is not built, and held notes must never
+    // fall silent behind it.
     switch (status)
     {
         case 0x80:
-            if (arpeggiating)
-                arpKeyRelease (data1);
-            else
-                releaseNote (channel, data1);
+            releaseNote (channel, data1);
             break;
 
         case 0x90:
-            if (arpeggiating)
-            {
-                arpChannel = static_cast<uint8_t> (channel);
-                if (data2 > 0)
-                    arpKeyPress (data1, data2);
-                else
-                    arpKeyRelease (data1);
-            }
-            else if (data2 == 0)
+            if (data2 == 0)
             {
                 releaseNote (channel, data1);
             }
@@ -175,8 +165,3 @@ void VantuAudioProcessor::handleController (int channel, int number, int value)
         }
     }
 }
-
-// Audio thread: the arpeggiator's key press, key release and sub-block step (its own part).
-void VantuAudioProcessor::arpKeyPress (int, int) {}
-void VantuAudioProcessor::arpKeyRelease (int) {}
-void VantuAudioProcessor::stepArpeggiator() {}

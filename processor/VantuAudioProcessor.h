@@ -392,9 +392,6 @@ private:
     void handleController (int channel, int number, int value);
     void releaseSlot (int slot);
     void applyLearnedController (int32_t code, int value);
-    void arpKeyPress (int note, int velocity);
-    void arpKeyRelease (int note);
-    void stepArpeggiator();
 
     // Any thread: the host and the editor are told on the message thread. From any other
     // thread this is only a flag (posting a message takes the message queue's lock, which the
@@ -473,9 +470,6 @@ private:
     uint32_t randomState = 0x1234567;
     int32_t lastLfo2 = 0;
     BlockModulation* currentModulation = nullptr;  // the block's record while it renders
-
-    // Arpeggiator (its own part): the channel of its notes.
-    uint8_t arpChannel = 1;
 
     // User waves: two tables, the one in use is never written.
     int32_t userWaveTables[2][userwave::kTablePoints] {};
