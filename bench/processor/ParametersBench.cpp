@@ -1,11 +1,10 @@
+#include "BenchSetUp.h"
 #include "processor/VantuAudioProcessor.h"
 
 #include "patches/Dx7Sysex.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,18 +13,6 @@
 // takes a 32-voice dump is measured.
 namespace
 {
-void setUpOnce()
-{
-    static const bool done = [] {
-        std::string home = (std::filesystem::temp_directory_path() / "kovra-bench-XXXXXX").string();
-        if (mkdtemp (home.data()) != nullptr)
-            setenv ("HOME", home.c_str(), 1);
-        static juce::ScopedJuceInitialiser_GUI juce;
-        return true;
-    }();
-    (void) done;
-}
-
 std::vector<uint8_t> cartridgeDump()
 {
     CartridgeImage c;

@@ -1,3 +1,4 @@
+#include "BenchSetUp.h"
 #include "processor/VantuAudioProcessor.h"
 
 #include "engine/FmxProgramFormat.h"
@@ -5,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 // Saving and restoring the plug-in state on the host's state thread, with every slot
@@ -15,18 +14,6 @@
 // build or read the same document.
 namespace
 {
-void setUpOnce()
-{
-    static const bool done = [] {
-        std::string home = (std::filesystem::temp_directory_path() / "kovra-state-bench-XXXXXX").string();
-        if (mkdtemp (home.data()) != nullptr)
-            setenv ("HOME", home.c_str(), 1);
-        static juce::ScopedJuceInitialiser_GUI juce;
-        return true;
-    }();
-    (void) done;
-}
-
 void fillEverySlotWithFmx (VantuAudioProcessor& p)
 {
     const std::lock_guard<std::mutex> lock (p.slotLock);

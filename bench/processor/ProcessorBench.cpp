@@ -1,3 +1,4 @@
+#include "BenchSetUp.h"
 #include "processor/VantuAudioProcessor.h"
 
 #include "patches/Dx7InitVoice.h"
@@ -5,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 // The whole processor on one core: host blocks of 512 samples at 48 kHz, the real-time
@@ -16,19 +15,6 @@ namespace
 {
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
-
-// Processors create user folders below HOME: a scratch one, and JUCE's message manager.
-void setUpOnce()
-{
-    static const bool done = [] {
-        std::string home = (std::filesystem::temp_directory_path() / "kovra-bench-XXXXXX").string();
-        if (mkdtemp (home.data()) != nullptr)
-            setenv ("HOME", home.c_str(), 1);
-        static juce::ScopedJuceInitialiser_GUI juce;
-        return true;
-    }();
-    (void) done;
-}
 
 // Six operators at output level 90, all heard (algorithm 32) or stacked (algorithm 1),
 // feedback 7, sustained at full level.

@@ -1,11 +1,10 @@
+#include "BenchSetUp.h"
 #include "processor/VantuAudioProcessor.h"
 
 #include "patches/ExtendedParameters.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 // The processor's side of microtuning. An apply (message thread) with all 32 voices
@@ -17,18 +16,6 @@ namespace
 {
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
-
-void setUpOnce()
-{
-    static const bool done = [] {
-        std::string home = (std::filesystem::temp_directory_path() / "kovra-bench-XXXXXX").string();
-        if (mkdtemp (home.data()) != nullptr)
-            setenv ("HOME", home.c_str(), 1);
-        static juce::ScopedJuceInitialiser_GUI juce;
-        return true;
-    }();
-    (void) done;
-}
 
 std::string equalScale (int notes)
 {
