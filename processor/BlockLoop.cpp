@@ -146,7 +146,7 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 {
     const juce::ScopedNoDenormals noDenormals;
     const ProcessingScope scope (this);
-    blocksStarted.fetch_add (1, std::memory_order_relaxed);
+    blocksStarted.fetch_add (1);
     const int n = buffer.getNumSamples();
 
     // While a state restore rewrites the sound the block plays silence and touches nothing;

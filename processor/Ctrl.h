@@ -74,17 +74,21 @@ public:
     void setHostKnownValue (float value) noexcept { hostKnownValue.store (value, std::memory_order_relaxed); }
     float exchangeHostKnownValue (float value) noexcept { return hostKnownValue.exchange (value, std::memory_order_relaxed); }
 
-    // Message thread: `value` was reported to the host while `block` blocks had started.
+    // Message thread: `value` was reported to the host; `block` blocks had started once it
+    // was read.
     void markPublished (float value, uint32_t block) noexcept
     {
         echoValue.store (value, std::memory_order_relaxed);
         echoBlock.store (block, std::memory_order_relaxed);
     }
     // Any thread: whether a host write is the host handing back the value last reported to
-    // it, before any further block started.
+    // it. The host hands it back with the next block's parameter changes; the report runs
+    // beside the blocks, so a block may have started while the value was being read (the
+    // write then comes one block later than it seems).
     bool isEchoOfPublishedValue (float value, uint32_t blocksStarted) const noexcept
     {
-        return echoBlock.load (std::memory_order_relaxed) == blocksStarted && echoValue.load (std::memory_order_relaxed) == value;
+        return blocksStarted - echoBlock.load (std::memory_order_relaxed) <= 1u
+            && echoValue.load (std::memory_order_relaxed) == value;
     }
 
     juce::Slider* slider = nullptr;

@@ -50,14 +50,14 @@ void VantuAudioProcessor::setParameter (int index, float value)
 void VantuAudioProcessor::publishParameterValues()
 {
     const auto& parameters = getParameters();
-    const uint32_t block = blocksStarted.load (std::memory_order_relaxed);
     for (auto* c : controls)
     {
         const float v = c->getHostValue();
         if (c->exchangeHostKnownValue (v) != v)
             if (auto* parameter = parameters[c->index])
             {
-                c->markPublished (v, block);
+                // Counted after the value was read: a block that changed it has been counted.
+                c->markPublished (v, blocksStarted.load());
                 parameter->sendValueChangedMessageToListeners (v);
             }
     }

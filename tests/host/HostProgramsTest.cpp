@@ -157,10 +157,16 @@ TEST (HostSysex, SingleVoiceDumpsAndParameterChanges)
 
     // Operators 6 and 4 on, the others off.
     host.send ({ 0xF0, 0x43, 0x10, 0x01, 0x1B, 0x05, 0xF7 });
+    // The plug-in reports the six switches one by one beside the block that changes them,
+    // so the host's copies agree only once the last report is in.
     const int switches[6] = { 155, 133, 111, 89, 67, 45 };  // OP6 .. OP1
-    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (switches[0]) == "OP6 SWITCH ON" && host.textOf (switches[1]) == "OP5 SWITCH OFF"; }));
-    juce::String seen;
-    for (int s : switches)
-        seen += host.plugin->getParameters()[s]->getValue() != 0.0f ? "1" : "0";
-    EXPECT_EQ (seen, "101000");
+    const auto seen = [&] {
+        juce::String s;
+        for (int index : switches)
+            s += host.plugin->getParameters()[index]->getValue() != 0.0f ? "1" : "0";
+        return s;
+    };
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return seen() == "101000"; })) << seen();
+    EXPECT_EQ (host.textOf (switches[0]), "OP6 SWITCH ON");
+    EXPECT_EQ (host.textOf (switches[1]), "OP5 SWITCH OFF");
 }

@@ -47,6 +47,11 @@ juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
 {
     auto source = testhost::loadKovra (kRate, kBlock);
     juce::MemoryBlock state;
+    if (source == nullptr)
+    {
+        ADD_FAILURE() << "the plug-in did not load";
+        return state;
+    }
     source->getStateInformation (state);
     auto document = pluginDocument (state);
     if (document == nullptr)

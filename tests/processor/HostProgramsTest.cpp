@@ -105,8 +105,13 @@ TEST (HostParameters, InsideChangesAreReportedAndTheirEchoIsNotApplied)
     p->currentVoice[dx7::global::kAlgorithm] = 9;  // a newer change, before any block
     p->setParameter (5, values.seen[0]);
     EXPECT_EQ (p->currentVoice[dx7::global::kAlgorithm], 9);
+    // The report may have been read while a block started, so the copy handed back with
+    // the parameter changes of the block after is an echo too.
     p.block (64);
-    p->setParameter (5, values.seen[0]);  // after a block it is the host's own write
+    p->setParameter (5, values.seen[0]);
+    EXPECT_EQ (p->currentVoice[dx7::global::kAlgorithm], 9);
+    p.block (64);
+    p->setParameter (5, values.seen[0]);  // two blocks on it is the host's own write
     EXPECT_EQ (p->currentVoice[dx7::global::kAlgorithm], 7);
     algorithm->removeListener (&values);
 }
