@@ -233,18 +233,7 @@ void EngineMkI::renderBlock (int32_t* output, OperatorParams params[6], int algo
             }
 
             if (splitCarrier)
-            {
-                const int64_t left = carrierSplit->leftGain[panOperator];
-                const int64_t right = carrierSplit->rightGain[panOperator];
-                int32_t* rightOut = carrierSplit->rightOut;
-                for (int n = 0; n < kN; ++n)
-                {
-                    output[n] = static_cast<int32_t> (static_cast<uint32_t> (output[n])
-                                                      + static_cast<uint32_t> ((carrierBuffer[n] * left) >> 15));
-                    rightOut[n] = static_cast<int32_t> (static_cast<uint32_t> (rightOut[n])
-                                                        + static_cast<uint32_t> ((carrierBuffer[n] * right) >> 15));
-                }
-            }
+                carrierSplit->addCarrier (panOperator, carrierBuffer, output, kN);
             hasContent[outBus] = true;
         }
         else if ((f & algo::kAdd) == 0 && ! splitCarrier)

@@ -36,12 +36,6 @@ inline int32_t scale (int32_t w, int32_t gain) noexcept
 {
     return static_cast<int32_t> ((static_cast<int64_t> (w) * gain) >> 24);
 }
-
-// Sums wrap rather than overflow: an out-of-range operator level must not be undefined.
-inline int32_t wrappingAdd (int32_t a, int32_t b) noexcept
-{
-    return static_cast<int32_t> (static_cast<uint32_t> (a) + static_cast<uint32_t> (b));
-}
 } // namespace
 
 template <bool kAdd, bool kWave>
@@ -154,16 +148,7 @@ void FmCore::renderBlock (int32_t* output, OperatorParams params[6], int algorit
             }
 
             if (splitCarrier)
-            {
-                const int64_t left = carrierSplit->leftGain[i];
-                const int64_t right = carrierSplit->rightGain[i];
-                int32_t* rightOut = carrierSplit->rightOut;
-                for (int n = 0; n < kN; ++n)
-                {
-                    output[n] = wrappingAdd (output[n], static_cast<int32_t> ((carrierBuffer[n] * left) >> 15));
-                    rightOut[n] = wrappingAdd (rightOut[n], static_cast<int32_t> ((carrierBuffer[n] * right) >> 15));
-                }
-            }
+                carrierSplit->addCarrier (i, carrierBuffer, output, kN);
             hasContent[outBus] = true;
         }
         else if ((f & algo::kAdd) == 0 && ! splitCarrier)

@@ -12,15 +12,6 @@ struct OperatorParams
     const int32_t* waveTable = nullptr; // 2049 Q24 points, or null for the sine table
 };
 
-// Lent to an engine for one render call when carriers are panned: carriers then go to the
-// left block (the render's output) and to rightOut, each with its own Q15 gains.
-struct CarrierSplit
-{
-    int32_t* rightOut = nullptr;
-    const int32_t* leftGain = nullptr;  // six gains in OperatorParams order
-    const int32_t* rightGain = nullptr;
-};
-
 // How a kernel writes an operator's sample into its destination: overwrite, or add. Sums
 // wrap (unsigned arithmetic) rather than overflow, so an out-of-range level is never
 // undefined.
@@ -29,3 +20,24 @@ inline void storeOperatorSample (int32_t* out, int n, int32_t y) noexcept
 {
     out[n] = kAdd ? static_cast<int32_t> (static_cast<uint32_t> (out[n]) + static_cast<uint32_t> (y)) : y;
 }
+
+// Lent to an engine for one render call when carriers are panned: carriers then go to the
+// left block (the render's output) and to rightOut, each with its own Q15 gains.
+struct CarrierSplit
+{
+    int32_t* rightOut = nullptr;
+    const int32_t* leftGain = nullptr;  // six gains in OperatorParams order
+    const int32_t* rightGain = nullptr;
+
+    // Adds the block of carrier `op` (an OperatorParams index) into both sides.
+    void addCarrier (int op, const int32_t* carrier, int32_t* left, int numSamples) const noexcept
+    {
+        const int64_t l = leftGain[op];
+        const int64_t r = rightGain[op];
+        for (int n = 0; n < numSamples; ++n)
+        {
+            storeOperatorSample<true> (left, n, static_cast<int32_t> ((carrier[n] * l) >> 15));
+            storeOperatorSample<true> (rightOut, n, static_cast<int32_t> ((carrier[n] * r) >> 15));
+        }
+    }
+};
