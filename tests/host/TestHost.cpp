@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-
 namespace juce
 {
 // The message loop's own step (Linux), which JUCE declares only for its dispatch loops.
@@ -77,60 +74,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int 
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSamples, int blockSize,
                                  const std::vector<TimedMidi>& events, int outputChannels)
 {
-    juce::AudioBuffer<float> out (outputChannels, numSamples);
-    juce::AudioBuffer<float> block (outputChannels, blockSize);
-    juce::MidiBuffer midi;
-    for (int start = 0; start < numSamples; start += blockSize)
-    {
-        const int n = std::min (blockSize, numSamples - start);
-        block.setSize (outputChannels, n, false, false, true);
-        block.clear();
-        midi.clear();
-        for (const auto& e : events)
-            if (e.sample >= start && e.sample < start + n)
-                midi.addEvent (e.message, e.sample - start);
-        plugin.processBlock (block, midi);
-        for (int ch = 0; ch < outputChannels; ++ch)
-            out.copyFrom (ch, start, block, ch, 0, n);
-    }
-    return out;
-}
-int firstNonZeroSample (const juce::AudioBuffer<float>& buffer)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            if (buffer.getSample (ch, i) != 0.0f)
-                return i;
-    return -1;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (ch, i)))
-                return false;
-    return true;
-}
-
-double rms (const juce::AudioBuffer<float>& buffer, int start, int count)
-{
-    double sum = 0.0;
-    int n = 0;
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = start; i < start + count && i < buffer.getNumSamples(); ++i, ++n)
-            sum += static_cast<double> (buffer.getSample (ch, i)) * buffer.getSample (ch, i);
-    return n > 0 ? std::sqrt (sum / n) : 0.0;
-}
-
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * static_cast<size_t> (a.getNumSamples())) != 0)
-            return false;
-    return true;
+    return audiotest::renderInBlocks (plugin, outputChannels, numSamples, blockSize, events);
 }
 
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/AudioRendering.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -28,28 +30,17 @@ bool acceptsOutput (juce::AudioPluginInstance& plugin, const juce::AudioChannelS
 // A fresh instance, prepared: fails the calling test (and returns null) when it cannot be.
 std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int blockSize, int outputChannels = 2);
 
-struct TimedMidi
-{
-    int sample;  // position from the start of the render
-    juce::MidiMessage message;
-};
+using audiotest::TimedMidi;
 
 // Renders numSamples in host blocks of blockSize, delivering each event in the block that
 // holds its position. Returns the whole output.
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSamples, int blockSize,
                                  const std::vector<TimedMidi>& events = {}, int outputChannels = 2);
 
-// Index of the first sample of any channel that is not exactly 0, or -1.
-int firstNonZeroSample (const juce::AudioBuffer<float>& buffer);
-
-// Whether every sample is finite.
-bool allFinite (const juce::AudioBuffer<float>& buffer);
-
-// Root mean square of samples [start, start + count) over all channels.
-double rms (const juce::AudioBuffer<float>& buffer, int start, int count);
-
-// Whether two buffers hold the same samples, bit for bit.
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+using audiotest::allFinite;
+using audiotest::bitIdentical;
+using audiotest::firstNonZeroSample;
+using audiotest::rms;
 
 // Runs the message loop (the host's and, through it, the plug-in's timers and messages) until
 // the condition holds or the time is up; returns the condition.

@@ -1,8 +1,5 @@
 #include "ProcessorTestSupport.h"
 
-#include <cmath>
-#include <cstring>
-
 namespace kovratest
 {
 PreparedProcessor::PreparedProcessor (double sampleRate, int blockSize, int outputChannels)
@@ -17,23 +14,7 @@ PreparedProcessor::PreparedProcessor (double sampleRate, int blockSize, int outp
 
 juce::AudioBuffer<float> PreparedProcessor::render (int numSamples, int blockSize, const std::vector<TimedMidi>& events)
 {
-    juce::AudioBuffer<float> out (channels, numSamples);
-    juce::AudioBuffer<float> buffer (channels, blockSize);
-    juce::MidiBuffer midi;
-    for (int start = 0; start < numSamples; start += blockSize)
-    {
-        const int n = std::min (blockSize, numSamples - start);
-        buffer.setSize (channels, n, false, false, true);
-        buffer.clear();
-        midi.clear();
-        for (const auto& e : events)
-            if (e.sample >= start && e.sample < start + n)
-                midi.addEvent (e.message, e.sample - start);
-        processor->processBlock (buffer, midi);
-        for (int ch = 0; ch < channels; ++ch)
-            out.copyFrom (ch, start, buffer, ch, 0, n);
-    }
-    return out;
+    return audiotest::renderInBlocks (*processor, channels, numSamples, blockSize, events);
 }
 
 juce::AudioBuffer<float> PreparedProcessor::block (int n, const std::vector<TimedMidi>& events)
@@ -80,41 +61,4 @@ std::vector<int> renderingSlots (const VantuAudioProcessor& p)
     return slots;
 }
 
-int firstNonZeroSample (const juce::AudioBuffer<float>& buffer)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            if (buffer.getSample (ch, i) != 0.0f)
-                return i;
-    return -1;
-}
-
-double rms (const juce::AudioBuffer<float>& buffer, int start, int count)
-{
-    double sum = 0.0;
-    int n = 0;
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = start; i < start + count && i < buffer.getNumSamples(); ++i, ++n)
-            sum += static_cast<double> (buffer.getSample (ch, i)) * buffer.getSample (ch, i);
-    return n > 0 ? std::sqrt (sum / n) : 0.0;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (ch, i)))
-                return false;
-    return true;
-}
-
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * static_cast<size_t> (a.getNumSamples())) != 0)
-            return false;
-    return true;
-}
 } // namespace kovratest

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "processor/VantuAudioProcessor.h"
+#include "tests/support/AudioRendering.h"
 
 #include <memory>
 #include <vector>
 
 namespace kovratest
 {
-struct TimedMidi
-{
-    int sample;  // from the start of the render
-    juce::MidiMessage message;
-};
+using audiotest::TimedMidi;
 
 // A processor built and prepared as a host would, with helpers to render it.
 struct PreparedProcessor
@@ -39,8 +36,8 @@ juce::MidiMessage cc (int channel, int number, int value);
 std::vector<int> heldSlots (const VantuAudioProcessor& p);
 std::vector<int> renderingSlots (const VantuAudioProcessor& p);
 
-int firstNonZeroSample (const juce::AudioBuffer<float>& buffer);
-double rms (const juce::AudioBuffer<float>& buffer, int start, int count);
-bool allFinite (const juce::AudioBuffer<float>& buffer);
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+using audiotest::allFinite;
+using audiotest::bitIdentical;
+using audiotest::firstNonZeroSample;
+using audiotest::rms;
 } // namespace kovratest
