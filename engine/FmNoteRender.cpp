@@ -167,9 +167,8 @@ void FmNote::switchGainForm (const FmCore* next) noexcept
 
 void FmNote::renderMatrixOrEngine (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept
 {
-    FmCore* const engine = controls.currentEngine();
-    const bool engineIsOpl = controls.currentEngineIsOpl();
-    FmCore* const plain = controls.plainEngine != nullptr ? controls.plainEngine : engine;
+    const auto [engine, engineIsOpl] = controls.currentEngineChoice();
+    FmCore* const plain = controls.plainEngine;
 
     if (controls.matrix != nullptr && controls.matrix->matrixMode)
     {

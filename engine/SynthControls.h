@@ -14,13 +14,13 @@
 // OP1 (5).
 //
 // Threads: settings, host parameters and the state restore write the single-word fields
-// while the audio thread reads them, so those are relaxed atomics. The engine pointer is
-// published with release/acquire through setEngine/currentEngine. The per-operator arrays
+// while the audio thread reads them, so those are relaxed atomics. The engine and its OPL
+// flag are one word, published with release/acquire through setEngine. The per-operator arrays
 // and `matrix` are written only by the block loop, on the audio thread, between renders.
 struct SynthControls
 {
     // The plain engine serves as `engine` and `plainEngine` until an engine is selected.
-    explicit SynthControls (FmCore& plain) noexcept : plainEngine (&plain), engine (&plain) {}
+    explicit SynthControls (FmCore& plain) noexcept : plainEngine (&plain), engine (reinterpret_cast<uintptr_t> (&plain)) {}
 
     SynthControls (const SynthControls&) = delete;
     SynthControls& operator= (const SynthControls&) = delete;
@@ -58,16 +58,29 @@ struct SynthControls
     int32_t operatorHarmonicShift[6] {};    // log-frequency units
     MatrixRouting* matrix = nullptr;
 
-    // Message thread (engine selection): the OPL flag first, the engine last.
+    // Message thread (engine selection). The engine and its OPL flag travel in one word, so
+    // a block never sees one engine with the other's flag.
     void setEngine (FmCore* selected, bool isOpl) noexcept
     {
-        engineIsOpl.store (isOpl, std::memory_order_release);
-        engine.store (selected != nullptr ? selected : plainEngine, std::memory_order_release);
+        static_assert (alignof (FmCore) >= 2, "bit 0 of the engine's address holds the OPL flag");
+        const auto address = reinterpret_cast<uintptr_t> (selected != nullptr ? selected : plainEngine);
+        engine.store (address | (isOpl ? 1u : 0u), std::memory_order_release);
     }
 
-    // Audio thread: the engine, then (after it) the flag that belongs to it.
-    FmCore* currentEngine() const noexcept { return engine.load (std::memory_order_acquire); }
-    bool currentEngineIsOpl() const noexcept { return engineIsOpl.load (std::memory_order_acquire); }
+    // Any thread: the selected engine.
+    FmCore* currentEngine() const noexcept { return engineOf (engine.load (std::memory_order_acquire)); }
+
+    // Audio thread: the engine with its flag, from one load.
+    struct EngineChoice
+    {
+        FmCore* engine;
+        bool isOpl;
+    };
+    EngineChoice currentEngineChoice() const noexcept
+    {
+        const uintptr_t word = engine.load (std::memory_order_acquire);
+        return { engineOf (word), (word & 1u) != 0 };
+    }
 
     // Any thread: the switches as a plain zero-terminated text of six characters.
     void copyOperatorSwitches (char out[7]) const noexcept
@@ -85,6 +98,7 @@ struct SynthControls
     }
 
 private:
-    std::atomic<FmCore*> engine;
-    std::atomic<bool> engineIsOpl { false };
+    static FmCore* engineOf (uintptr_t word) noexcept { return reinterpret_cast<FmCore*> (word & ~uintptr_t { 1 }); }
+
+    std::atomic<uintptr_t> engine;  // the engine's address, bit 0 set for the OPL engine
 };
