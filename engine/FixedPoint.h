@@ -26,6 +26,12 @@ constexpr int32_t saturate32 (int64_t v) noexcept
     return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t> (v));
 }
 
+// Sums that may leave the int32 range wrap (unsigned arithmetic) rather than overflow.
+constexpr int32_t wrappingAdd (int32_t a, int32_t b) noexcept
+{
+    return static_cast<int32_t> (static_cast<uint32_t> (a) + static_cast<uint32_t> (b));
+}
+
 constexpr int32_t clampInt (int32_t v, int32_t lo, int32_t hi) noexcept
 {
     return v < lo ? lo : (v > hi ? hi : v);

@@ -2,6 +2,7 @@
 
 #include "Algorithms.h"
 #include "CoreTables.h"
+#include "OperatorWaves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,7 @@ inline int32_t waveAt (uint32_t phase, const int32_t* table) noexcept
 {
     if constexpr (kWave)
     {
-        // 2048 points a cycle: bits 13..23 select the point, bits 0..12 interpolate.
-        const uint32_t k = (phase >> 13) & 2047;
-        const int64_t frac = phase & 0x1FFF;
-        return table[k] + static_cast<int32_t> (((static_cast<int64_t> (table[k + 1]) - table[k]) * frac) >> 13);
+        return opwave::sampleAt (phase, table);
     }
     else
     {

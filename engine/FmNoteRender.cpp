@@ -3,6 +3,7 @@
 #include "CoreTables.h"
 #include "FixedPoint.h"
 #include "FmCore.h"
+#include "OperatorWaves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +18,9 @@ int32_t keyArgument (int64_t key) noexcept
     return static_cast<int32_t> (std::clamp<int64_t> (key, INT32_MIN / 2, INT32_MAX / 2));
 }
 
-int32_t wrapAdd (int32_t a, int32_t b) noexcept
-{
-    return static_cast<int32_t> (static_cast<uint32_t> (a) + static_cast<uint32_t> (b));
-}
-
 int32_t matrixWave (uint32_t phase, const int32_t* table) noexcept
 {
-    if (table == nullptr)
-        return sineLookup (phase);
-    const uint32_t k = (phase >> 13) & 2047;
-    const int64_t frac = phase & 0x1FFF;
-    return table[k] + static_cast<int32_t> (((static_cast<int64_t> (table[k + 1]) - table[k]) * frac) >> 13);
+    return table != nullptr ? opwave::sampleAt (phase, table) : sineLookup (phase);
 }
 } // namespace
 
@@ -115,7 +107,7 @@ void FmNote::render (int32_t* output, int32_t lfoValue, int32_t lfoDelay, const 
         const int64_t shift = controls.operatorHarmonicShift[i];
         if (fixedFrequency[i] != 0)
         {
-            o.increment = wrapAdd (pitchTable.logFrequencyToIncrement (fixed::saturate32 (basePitch[i] + base + shift)),
+            o.increment = fixed::wrappingAdd (pitchTable.logFrequencyToIncrement (fixed::saturate32 (basePitch[i] + base + shift)),
                                    controls.operatorOffsetIncrement[i]);
         }
         else
@@ -131,7 +123,7 @@ void FmNote::render (int32_t* output, int32_t lfoValue, int32_t lfoDelay, const 
                 else
                     glidePitch[i] = static_cast<int32_t> (std::max<int64_t> (static_cast<int64_t> (g) - glideRate, basePitch[i]));
             }
-            o.increment = wrapAdd (pitchTable.logFrequencyToIncrement (fixed::saturate32 (p + modPitch + shift)),
+            o.increment = fixed::wrappingAdd (pitchTable.logFrequencyToIncrement (fixed::saturate32 (p + modPitch + shift)),
                                    controls.operatorOffsetIncrement[i]);
         }
 
@@ -270,9 +262,9 @@ void FmNote::renderMatrixBlock (int32_t* output, int32_t* rightOutput, const Syn
                 left += v;
             }
         }
-        output[n] = wrapAdd (output[n], static_cast<int32_t> (left));
+        output[n] = fixed::wrappingAdd (output[n], static_cast<int32_t> (left));
         if constexpr (kStereo)
-            rightOutput[n] = wrapAdd (rightOutput[n], static_cast<int32_t> (right));
+            rightOutput[n] = fixed::wrappingAdd (rightOutput[n], static_cast<int32_t> (right));
 
         for (int i = 0; i < 6; ++i)
         {

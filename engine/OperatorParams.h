@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FixedPoint.h"
+
 #include <cstdint>
 
 // One operator of an FM note as the engine sees it for one block. Six per note, OP6 first.
@@ -18,7 +20,7 @@ struct OperatorParams
 template <bool kAdd>
 inline void storeOperatorSample (int32_t* out, int n, int32_t y) noexcept
 {
-    out[n] = kAdd ? static_cast<int32_t> (static_cast<uint32_t> (out[n]) + static_cast<uint32_t> (y)) : y;
+    out[n] = kAdd ? fixed::wrappingAdd (out[n], y) : y;
 }
 
 // Lent to an engine for one render call when carriers are panned: carriers then go to the

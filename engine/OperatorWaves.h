@@ -13,6 +13,15 @@ constexpr int kNumWaves = 27;
 constexpr int kTableSize = 2048;
 constexpr int kTablePoints = kTableSize + 1;
 constexpr int32_t kPeak = 16777215;
+
+// One sample of a 2049-point table: bits 13..23 of the phase select the point, bits 0..12
+// interpolate towards the next.
+inline int32_t sampleAt (uint32_t phase, const int32_t* table) noexcept
+{
+    const uint32_t k = (phase >> 13) & 2047;
+    const int64_t frac = phase & 0x1FFF;
+    return table[k] + static_cast<int32_t> (((static_cast<int64_t> (table[k + 1]) - table[k]) * frac) >> 13);
+}
 } // namespace opwave
 
 // Builds the tables on first call (thread-safe); later calls return at once.
