@@ -203,7 +203,7 @@ void EngineMkI::renderBlock (int32_t* output, OperatorParams params[6], int algo
             }
             else if ((f & algo::kFeedback) == algo::kFeedback && feedbackOn)
             {
-                if (algorithm == 5 || algorithm == 3)
+                if (loopAlgorithm)
                 {
                     const int groupSize = algorithm == 5 ? 2 : 3;
                     for (int g = 1; g < groupSize; ++g)
