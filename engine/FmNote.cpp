@@ -3,7 +3,6 @@
 #include "Algorithms.h"
 #include "CoreTables.h"
 #include "FixedPoint.h"
-#include "FmCore.h"
 
 #include "patches/Dx7VoiceLayout.h"
 
@@ -55,6 +54,26 @@ const std::shared_ptr<TuningState>& standardTuning()
     return tuning;
 }
 
+// A ratio operator's pitch from the note's: detune (wider towards the bass, as on the
+// DX7), coarse ratio and fine ratio.
+int32_t ratioPitch (int32_t notePitch, int32_t coarse, int32_t fine, int32_t detune) noexcept
+{
+    const float x = static_cast<float> (notePitch) * (1.0f / 16777216.0f);
+    const int32_t pitch = pitchFromDouble (std::exp (-0.396 * x) * 0.0209 / 7 * notePitch * (detune - 7) + notePitch);
+
+    int64_t p = static_cast<int64_t> (pitch) + coarseRatioTable[coarse & 31];
+    if (fine != 0)
+        p += static_cast<int64_t> (std::floor (std::log (1.0 + 0.01 * fine) * 24204406.323123 + 0.5));
+    return fixed::saturate32 (p);
+}
+
+bool hasRatioOperator (const uint8_t* voice) noexcept
+{
+    for (int i = 0; i < 6; ++i)
+        if (voice[dx7::operatorOffset (i) + op::kOscillatorMode] == 0)
+            return true;
+    return false;
+}
 } // namespace
 
 int32_t keyLevelScaling (int32_t key, int32_t breakPoint, int32_t leftDepth, int32_t rightDepth,
@@ -101,23 +120,23 @@ double FmNote::mtsFrequency (int32_t key, int32_t noteChannel) const noexcept
     return std::isfinite (f) && f > 0.0 ? f : 0.0;
 }
 
-int32_t FmNote::operatorLogFrequency (int32_t key, int32_t coarse, int32_t fine, int32_t detune, int32_t noteChannel) noexcept
+int32_t FmNote::logFrequencyFor (double mtsHz, int32_t key) const noexcept
 {
-    const double f = tuning->isDefaultTuning() ? mtsFrequency (key, noteChannel) : 0.0;
-    lastMtsFrequency = f;
-    int32_t pitch = f > 0.0 ? pitchFromDouble (std::log (f) * 24204406.0) : tuning->noteToLogFrequency (key);
-
-    // Detune widens towards the bass, as on the DX7.
-    const float x = static_cast<float> (pitch) * (1.0f / 16777216.0f);
-    pitch = pitchFromDouble (std::exp (-0.396 * x) * 0.0209 / 7 * pitch * (detune - 7) + pitch);
-
-    int64_t p = static_cast<int64_t> (pitch) + coarseRatioTable[coarse & 31];
-    if (fine != 0)
-        p += static_cast<int64_t> (std::floor (std::log (1.0 + 0.01 * fine) * 24204406.323123 + 0.5));
-    return fixed::saturate32 (p);
+    return mtsHz > 0.0 ? pitchFromDouble (std::log (mtsHz) * 24204406.0) : tuning->noteToLogFrequency (key);
 }
 
-int32_t FmNote::operatorPitch (const uint8_t* voice, int32_t key, int32_t noteChannel) noexcept
+int32_t FmNote::noteLogFrequency (int32_t key, int32_t noteChannel) noexcept
+{
+    lastMtsFrequency = tuning->isDefaultTuning() ? mtsFrequency (key, noteChannel) : 0.0;
+    return logFrequencyFor (lastMtsFrequency, key);
+}
+
+int32_t FmNote::operatorLogFrequency (int32_t key, int32_t coarse, int32_t fine, int32_t detune, int32_t noteChannel) noexcept
+{
+    return ratioPitch (noteLogFrequency (key, noteChannel), coarse, fine, detune);
+}
+
+int32_t FmNote::operatorPitch (const uint8_t* voice, int32_t notePitch) noexcept
 {
     const int coarse = voice[op::kCoarse];
     const int32_t fine = dx7::clampedVoiceByte (voice, op::kFine);
@@ -130,12 +149,14 @@ int32_t FmNote::operatorPitch (const uint8_t* voice, int32_t key, int32_t noteCh
             p += (detune - 7) * 13457;
         return p;
     }
-    return operatorLogFrequency (key, coarse, fine, detune, noteChannel);
+    return ratioPitch (notePitch, coarse, fine, detune);
 }
 
 void FmNote::setupOperators (const uint8_t* voice, int32_t key, int32_t velocity, int32_t noteChannel, bool refresh) noexcept
 {
     const int32_t rs = rateScalingKey (key);
+    // One question to the MTS-ESP master for the whole note (none for fixed operators only).
+    const int32_t notePitch = hasRatioOperator (voice) ? noteLogFrequency (key, noteChannel) : 0;
     for (int i = 0; i < 6; ++i)
     {
         const uint8_t* b = voice + dx7::operatorOffset (i);
@@ -160,7 +181,7 @@ void FmNote::setupOperators (const uint8_t* voice, int32_t key, int32_t velocity
         else
             operatorEnvelopes[i].start (egRates, egLevels, ol, rateScaling, rates->envelope);
 
-        const int32_t p = operatorPitch (b, key, noteChannel);
+        const int32_t p = operatorPitch (b, notePitch);
         fixedFrequency[i] = b[op::kOscillatorMode];
         basePitch[i] = p;
         if (! refresh)
@@ -256,8 +277,10 @@ void FmNote::refreshMtsPitches() noexcept
     const double f = tuning->isDefaultTuning() ? mtsFrequency (note, channel) : 0.0;
     if (f == lastMtsFrequency)
         return;
+    lastMtsFrequency = f;
+    const int32_t notePitch = logFrequencyFor (f, note);
     for (int i = 0; i < 6; ++i)
-        basePitch[i] = operatorPitch (voiceData + dx7::operatorOffset (i), note, channel);
+        basePitch[i] = operatorPitch (voiceData + dx7::operatorOffset (i), notePitch);
 }
 
 void FmNote::copyStateFrom (const FmNote& other) noexcept

@@ -86,7 +86,6 @@ public:
     const OperatorParams& operatorParams (int op) const noexcept { return operators[op]; }
     const EnvelopeGenerator& operatorEnvelope (int op) const noexcept { return operatorEnvelopes[op]; }
     const EnvelopeGenerator& loudnessEnvelopeState() const noexcept { return loudnessEnvelope; }
-    const PitchEnvelope& pitchEnvelopeState() const noexcept { return pitchEnvelope; }
     int32_t basePitchOf (int op) const noexcept { return basePitch[op]; }
     int32_t glidePitchOf (int op) const noexcept { return glidePitch[op]; }
     int32_t noteKey() const noexcept { return note; }
@@ -97,7 +96,12 @@ public:
 
 private:
     void setupOperators (const uint8_t* voiceData, int32_t key, int32_t velocity, int32_t channel, bool refresh) noexcept;
-    int32_t operatorPitch (const uint8_t* block, int32_t key, int32_t channel) noexcept;
+    // The note's log frequency, from the MTS-ESP master (asked once, the answer recorded)
+    // or the tuning state.
+    int32_t noteLogFrequency (int32_t key, int32_t channel) noexcept;
+    int32_t logFrequencyFor (double mtsHz, int32_t key) const noexcept;
+    // An operator's pitch; `notePitch` is the note's log frequency, used by ratio operators.
+    static int32_t operatorPitch (const uint8_t* block, int32_t notePitch) noexcept;
     void setupGlobals (const uint8_t* voiceData) noexcept;
     double mtsFrequency (int32_t key, int32_t channel) const noexcept;
     void renderMatrixOrEngine (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept;
