@@ -339,3 +339,25 @@ TEST (FmNoteSetup, TuningHandOver)
     FmNote fallback (nullptr, nullptr, rig.rates);
     EXPECT_TRUE (fallback.tuningState().isDefaultTuning());
 }
+
+// The note's frequency is asked for once, however many operators follow it, and a re-tune
+// asks once too: every operator stands on the same answer.
+TEST (FmNoteSetup, OneMtsQuestionPerNote)
+{
+    FmNoteTestRig rig;
+    FakeMtsEspClient mts;
+    mts.setFrequency (69, 440.0);
+    const auto voice = testvoice::initVoice();
+    auto note = rig.makeNote (&mts);
+
+    int queries = mts.queryCount();
+    note.start (voice.data(), 69, 100, 1);
+    EXPECT_EQ (mts.queryCount(), queries + 1);
+
+    mts.setFrequency (69, 445.0);
+    queries = mts.queryCount();
+    note.refreshMtsPitches();
+    EXPECT_EQ (mts.queryCount(), queries + 1);
+    for (int op = 0; op < 6; ++op)
+        EXPECT_EQ (note.basePitchOf (op), note.basePitchOf (0)) << op;  // same ratio 1 and detune
+}
