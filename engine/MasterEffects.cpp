@@ -1,5 +1,7 @@
 #include "MasterEffects.h"
 
+#include "LiveParameter.h"
+
 #include "patches/ExtendedParameters.h"
 
 #include <algorithm>
@@ -13,12 +15,6 @@ constexpr int32_t kUnity = 1 << 24;
 // Thousandths of a quarter note for each DLSY value; rows 10 and 11 hold 0 (the shortest
 // delay).
 constexpr int32_t kDelaySyncThousandths[12] = { 0, 125, 250, 375, 333, 500, 750, 667, 1000, 2000, 0, 0 };
-
-// A live value kept inside its row's range, so no product below can overflow.
-inline int32_t readParameter (const int32_t* values, int row) noexcept
-{
-    return clampExtendedParameter (row, values[row]);
-}
 
 // A host float control (nominally 0..1) as the processor scales it, (int) (scale * value) in
 // float arithmetic; NaN plays as fallback.
@@ -111,40 +107,40 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     if (filterOn && (cutoffMilli != cachedCutoff || resonanceMilli != cachedResonance))
         updateFilterCoefficients (cutoffMilli, resonanceMilli);
 
-    const int32_t body = readParameter (ext, xparam::CBAS);
-    const int32_t air = readParameter (ext, xparam::CTRB);
+    const int32_t body = readLiveParameter (ext, xparam::CBAS);
+    const int32_t air = readLiveParameter (ext, xparam::CTRB);
     const ShelfCoefficients& bodyRecord = t.lowShelfTable()[body];
     const ShelfCoefficients& airRecord = t.highShelfTable()[air];
 
-    const int32_t chorusMix = readParameter (ext, xparam::CHMX);
-    const int32_t chorusDepth = readParameter (ext, xparam::CHDP);
+    const int32_t chorusMix = readLiveParameter (ext, xparam::CHMX);
+    const int32_t chorusDepth = readLiveParameter (ext, xparam::CHDP);
     const FxChorus::Settings chorusSettings {
         chorusMix >= 1,
         chorusMix * 512 / 100,
-        static_cast<uint32_t> (t.lfoRateTable()[readParameter (ext, xparam::CHRT)]),
+        static_cast<uint32_t> (t.lfoRateTable()[readLiveParameter (ext, xparam::CHRT)]),
         static_cast<int64_t> (rate) * 7 * 65536 / 1000,
         chorusDepth * ((static_cast<int64_t> (rate) * 3 * (1 << 17)) / 1000) / 100,
     };
 
-    const int32_t delayMix = readParameter (ext, xparam::DLMX);
-    const int32_t delayFeedback = readParameter (ext, xparam::DLFB);
-    const int64_t delayTime = delayTimeSamples (rate, ext[xparam::DLSY], readParameter (ext, xparam::DLTM), tempoBpm10);
+    const int32_t delayMix = readLiveParameter (ext, xparam::DLMX);
+    const int32_t delayFeedback = readLiveParameter (ext, xparam::DLFB);
+    const int64_t delayTime = delayTimeSamples (rate, readLiveSelector (ext, xparam::DLSY), readLiveParameter (ext, xparam::DLTM), tempoBpm10);
     const int64_t longestDelay = static_cast<int64_t> (delay.left.mask) - 3;
     const FxDelay::Settings delaySettings {
         delayTime < 1 ? 256 : static_cast<int32_t> (std::min (delayTime, longestDelay) * 256),
         delayMix * 1024 / 100,
         delayFeedback * 32768 / 100,
-        t.onePoleCoefficient (18000 - 165 * readParameter (ext, xparam::DLDP)),
-        readParameter (ext, xparam::DLPP) != 0,
+        t.onePoleCoefficient (18000 - 165 * readLiveParameter (ext, xparam::DLDP)),
+        readLiveParameter (ext, xparam::DLPP) != 0,
     };
 
-    const int32_t reverbMix = readParameter (ext, xparam::RVMX);
-    const int32_t reverbWidth = readParameter (ext, xparam::RVWD) / 2;
+    const int32_t reverbMix = readLiveParameter (ext, xparam::RVMX);
+    const int32_t reverbWidth = readLiveParameter (ext, xparam::RVWD) / 2;
     const int32_t reverbWet = 3 * reverbMix * 65536 / 100;
-    const int32_t reverbDamp = readParameter (ext, xparam::RVDP) * 13107 / 100;
-    const int64_t preDelay = static_cast<int64_t> (readParameter (ext, xparam::RVPD)) * rate / 1000;
+    const int32_t reverbDamp = readLiveParameter (ext, xparam::RVDP) * 13107 / 100;
+    const int64_t preDelay = static_cast<int64_t> (readLiveParameter (ext, xparam::RVPD)) * rate / 1000;
     const FxReverb::Settings reverbSettings {
-        readParameter (ext, xparam::RVSZ) * 9175 / 100 + 22938,
+        readLiveParameter (ext, xparam::RVSZ) * 9175 / 100 + 22938,
         reverbDamp,
         32768 - reverbDamp,
         reverbWet * (reverbWidth + 50) / 100,
@@ -153,22 +149,22 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         static_cast<uint32_t> (std::clamp<int64_t> (preDelay, 0, static_cast<int64_t> (reverb.preDelay.mask) - 1)),
     };
 
-    const int32_t width = readParameter (ext, xparam::CWID);
-    const int32_t levelGain = scaleQ24 (decibelGain (readParameter (ext, xparam::COUT)), outputGain);
+    const int32_t width = readLiveParameter (ext, xparam::CWID);
+    const int32_t levelGain = scaleQ24 (decibelGain (readLiveParameter (ext, xparam::COUT)), outputGain);
 
-    const int32_t drive = readParameter (ext, xparam::CDRV);
-    const bool limiterOn = readParameter (ext, xparam::CLIM) != 0;
+    const int32_t drive = readLiveParameter (ext, xparam::CDRV);
+    const bool limiterOn = readLiveParameter (ext, xparam::CLIM) != 0;
     const bool outputStageOn = ! limiterOn || drive >= 1;
     const FxOutputChannel::Settings outputSettings {
         decibelGain (drive * 180 / 100),
         decibelGain (drive * -120 / 100),
-        static_cast<int32_t> (static_cast<int64_t> (readParameter (ext, xparam::CTUB)) * drive * (1 << 22) / 10000),
+        static_cast<int32_t> (static_cast<int64_t> (readLiveParameter (ext, xparam::CTUB)) * drive * (1 << 22) / 10000),
         lowPassCoefficient,
     };
-    const int64_t releaseSamples = static_cast<int64_t> (rate) * readParameter (ext, xparam::CLRL) / 1000;
+    const int64_t releaseSamples = static_cast<int64_t> (rate) * readLiveParameter (ext, xparam::CLRL) / 1000;
     const FxLimiter::Settings limiterSettings {
-        decibelGain (readParameter (ext, xparam::CLGN)),
-        decibelGain (readParameter (ext, xparam::CLCL)),
+        decibelGain (readLiveParameter (ext, xparam::CLGN)),
+        decibelGain (readLiveParameter (ext, xparam::CLCL)),
         static_cast<int32_t> ((int64_t { 1 } << 30) / std::max<int64_t> (1, releaseSamples)),
     };
 
