@@ -192,7 +192,7 @@ void FmxLayer::start (std::shared_ptr<const xdsp::FmxProgram> newProgram, int ne
     {
         const uint64_t inc = (uint64_t (uint32_t (p.ratioQ16[k] < 0 ? 0 : p.ratioQ16[k])) * b) >> 16;
         baseIncrement[k] = static_cast<uint32_t> (inc > 0x7FFFFFFF ? 0x7FFFFFFF : inc);
-        offsetIncrement[k] = saturate (int64_t { p.offsetMilliHz[k] } * (int64_t { 1 } << 32) / (int64_t { sampleRate } * 1000));
+        offsetIncrement[k] = fixed::saturate32 (int64_t { p.offsetMilliHz[k] } * (int64_t { 1 } << 32) / (int64_t { sampleRate } * 1000));
         if (! keepPhases)
             phase[k] = 0;
     }
@@ -237,7 +237,7 @@ void FmxLayer::start (std::shared_ptr<const xdsp::FmxProgram> newProgram, int ne
     for (int i = 0; i < 2; ++i)
     {
         lfoIncrement[i] = static_cast<uint32_t> ((uint64_t (uint32_t (fmxParameterCurve (t, FmxCurveRow::lfoRate, rates[i]))) << 16) / uint64_t (uint32_t (sampleRate)));
-        lfoDelay[i] = saturate (int64_t { fmxParameterCurve (t, FmxCurveRow::lfoDelay, delays[i]) } * sampleRate / 1000000);
+        lfoDelay[i] = fixed::saturate32 (int64_t { fmxParameterCurve (t, FmxCurveRow::lfoDelay, delays[i]) } * sampleRate / 1000000);
     }
     elapsed = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTables.h"
+#include "FixedPoint.h"
 
 #include <cstdint>
 
@@ -13,11 +14,6 @@ constexpr int64_t kQ24 = int64_t { 1 } << 24;
 constexpr int64_t clamp64 (int64_t v, int64_t lo, int64_t hi) noexcept
 {
     return v < lo ? lo : (v > hi ? hi : v);
-}
-
-constexpr int32_t saturate (int64_t v) noexcept
-{
-    return static_cast<int32_t> (clamp64 (v, INT32_MIN, INT32_MAX));
 }
 
 // 2^24 * 2^(x / 2^24) for any exponent; at most 2147483559 (just under 128.0).

@@ -2,6 +2,8 @@
 
 #include "FmxLayerMath.h"
 #include "FmxWaves.h"
+#include "VoiceRandom.h"
+
 #include "patches/ExtendedParameters.h"
 
 using namespace fmxmath;
@@ -30,12 +32,10 @@ namespace
 {
 const FmxRenderContext kSilentContext {};
 
-// One draw of the layer's generator: the new state tempered and taken as about +-2^24.
+// One draw of the layer's generator (the voice's), taken as about +-2^24.
 int32_t draw (uint32_t& state) noexcept
 {
-    state = state * 1664525u + 1013904223u;
-    const uint32_t tempered = (state >> 15) ^ state;
-    return static_cast<int32_t> (tempered) >> 7;
+    return signedRandom (nextVoiceRandom (state), 7);
 }
 
 // A parameter curve read at a signed depth: its magnitude (limited to 100), its sign.
@@ -108,8 +108,7 @@ void FmxLayer::render (int32_t* left, int32_t* right, int count, const FmxRender
         pitchDrift = 0;
     else
     {
-        lcgState = lcgState * 1664525u + 1013904223u;
-        if ((((lcgState >> 15) ^ lcgState) & 15) == 0)
+        if ((nextVoiceRandom (lcgState) & 15) == 0)
             pitchDriftTarget = static_cast<int32_t> ((int64_t { draw (lcgState) } * drift) >> 18);
         pitchDrift += (pitchDriftTarget - pitchDrift) / 20;
     }
@@ -207,8 +206,8 @@ void FmxLayer::render (int32_t* left, int32_t* right, int count, const FmxRender
     for (int i = 0; i < 2; ++i)
         if (lfoActs[i])
             cutoffSwing += (signedCurve (t, FmxCurveRow::amount, depth (i, xdsp::FmxMatrix::toZ)) * lfoValue[i]) >> 16;
-    block.zBlock = saturate (((cutoffSwing * 27 * 256) >> 24) + zCutoff);
-    block.saturatorRest = fmxTanh (t, saturate ((int64_t { saturatorOffset } * saturatorInverse) >> 24));
+    block.zBlock = fixed::saturate32 (((cutoffSwing * 27 * 256) >> 24) + zCutoff);
+    block.saturatorRest = fmxTanh (t, fixed::saturate32 ((int64_t { saturatorOffset } * saturatorInverse) >> 24));
 
     // The sample loop, specialised for the block.
     const bool quantize = quantizeBits > 0;
@@ -299,7 +298,7 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
             }
             if constexpr (kQuantize)
                 y = ((y + quantizeHalf) >> block.quantizeBits) * quantizeStep;
-            o[k] = saturate ((y * gain) >> 24);
+            o[k] = fixed::saturate32 ((y * gain) >> 24);
         }
 
         // Inputs of X and Z (X and Z from the previous sample).
@@ -329,7 +328,7 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
             if (toX != 0)
             {
                 const int64_t u = ((((toX * saturatorDrive) >> 24) + saturatorOffset) * saturatorInverse) >> 24;
-                v = ((((int64_t { fmxTanh (t, saturate (u)) } - block.saturatorRest) * saturatorLevel) >> 24) * 10820) >> 14;
+                v = ((((int64_t { fmxTanh (t, fixed::saturate32 (u)) } - block.saturatorRest) * saturatorLevel) >> 24) * 10820) >> 14;
             }
             if (noiseGain != 0)
             {
@@ -339,7 +338,7 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
             int64_t e = envelopes[6].level;
             if constexpr (kCoarse)
                 e &= ~int64_t { 0x3FFFF };
-            x = saturate (((((e * unitGain[6]) >> 24) * block.levelFactor[6] >> 24) * v) >> 24);
+            x = fixed::saturate32 (((((e * unitGain[6]) >> 24) * block.levelFactor[6] >> 24) * v) >> 24);
         }
 
         // Z: two morphing state-variable filters in series or parallel.
@@ -348,12 +347,12 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
         {
             if (toZ != 0)
             {
-                const int32_t in = saturate (toZ);
+                const int32_t in = fixed::saturate32 (toZ);
                 const ZStage a = runZStage (zFilter[0], in);
                 const int64_t out1 = morph (a.low, a.kb, a.high, zMode[0]);
-                const ZStage b = runZStage (zFilter[1], zSerial >= 50 ? saturate (out1) : in);
+                const ZStage b = runZStage (zFilter[1], zSerial >= 50 ? fixed::saturate32 (out1) : in);
                 const int64_t out2 = morph (b.low, b.kb, b.high, zMode[1]);
-                z = saturate (out1 + ((out2 - out1) * zMix) / 100);
+                z = fixed::saturate32 (out1 + ((out2 - out1) * zMix) / 100);
             }
         }
 
@@ -368,8 +367,8 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
             l += (panLeft[u] * h) >> 15;
             r += (panRight[u] * h) >> 15;
         }
-        left[i] = saturate (left[i] + ((l * 12204) >> 16) + direct);
-        right[i] = saturate (right[i] + direct + ((r * 12204) >> 16));
+        left[i] = fixed::saturate32 (left[i] + ((l * 12204) >> 16) + direct);
+        right[i] = fixed::saturate32 (right[i] + direct + ((r * 12204) >> 16));
 
         for (int u = 0; u < 8; ++u)
         {
