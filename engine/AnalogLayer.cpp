@@ -1,5 +1,6 @@
 #include "AnalogLayer.h"
 
+#include "FixedPoint.h"
 #include "LiveParameter.h"
 #include "VoiceRandom.h"
 
@@ -205,11 +206,6 @@ void renderWave (bool twoOctavePulse, uint32_t* ph, const CallSetup& s, int32_t*
     else
         renderSteps<kWave, false> (ph, s, left, right, levelStart, levelEnd, amplitude, width, randomState);
 }
-
-inline int32_t percentQ24 (int32_t percent) noexcept
-{
-    return static_cast<int32_t> (static_cast<int64_t> (percent) * kOne / 100);
-}
 } // namespace
 
 void AnalogLayer::render (int32_t* left, int32_t* right, const int32_t* extendedParameters, int32_t pitch1,
@@ -222,9 +218,9 @@ void AnalogLayer::render (int32_t* left, int32_t* right, const int32_t* extended
 
     CallSetup s;
     s.colour = colour < 0 ? 0 : (colour > kOne ? kOne : colour);
-    s.control2 = percentQ24 (readLiveParameter (extendedParameters, xparam::ACT2));
-    s.subLevel = percentQ24 (readLiveParameter (extendedParameters, xparam::ASUB));
-    s.noiseLevel = percentQ24 (readLiveParameter (extendedParameters, xparam::ANOI));
+    s.control2 = fixed::percentQ24 (readLiveParameter (extendedParameters, xparam::ACT2));
+    s.subLevel = fixed::percentQ24 (readLiveParameter (extendedParameters, xparam::ASUB));
+    s.noiseLevel = fixed::percentQ24 (readLiveParameter (extendedParameters, xparam::ANOI));
     s.d1 = increment (pitch1, tables);
     s.d2 = increment (pitch2, tables);
 

@@ -26,6 +26,12 @@ constexpr int32_t saturate32 (int64_t v) noexcept
     return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t> (v));
 }
 
+// A percentage as a Q24 fraction (100 % is kUnity), truncated towards zero.
+constexpr int32_t percentQ24 (int32_t percent) noexcept
+{
+    return static_cast<int32_t> (static_cast<int64_t> (percent) * kUnity / 100);
+}
+
 // Sums that may leave the int32 range wrap (unsigned arithmetic) rather than overflow.
 constexpr int32_t wrappingAdd (int32_t a, int32_t b) noexcept
 {

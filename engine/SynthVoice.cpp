@@ -29,12 +29,6 @@ inline int32_t clampIndex (int64_t i) noexcept
 
 inline int32_t saturatingAdd (int32_t a, int64_t b) noexcept { return fixed::saturate32 (a + b); }
 
-// Q24 of a percentage (may be negative).
-inline int32_t percentQ24 (int32_t percent) noexcept
-{
-    return static_cast<int32_t> (static_cast<int64_t> (percent) * kOne / 100);
-}
-
 // Position increase per sample of a segment of envelope time t (0..127).
 inline int32_t segmentRate (const xdsp::DspTables& tables, int32_t t) noexcept
 {
@@ -433,9 +427,9 @@ bool SynthVoice::renderAnalogLayer (int32_t* analogLeft, int32_t* analogRight, c
     const int32_t pitch2 = fixed::saturate32 (static_cast<int64_t> (base) - detune + drift9);
     const int32_t amplitude = ((velocity * 24576) / 127 + 8192) * level / 100;
     const int32_t width = (readLiveParameter (ext, xparam::VWID) << 8) / 100;
-    const int32_t colourBase = percentQ24 (readLiveParameter (ext, xparam::APW));
+    const int32_t colourBase = fixed::percentQ24 (readLiveParameter (ext, xparam::APW));
     const int64_t colourLfoDepth = static_cast<int64_t> (readLiveParameter (ext, xparam::AMLF)) * (kOne / 2) / 100;
-    const int64_t colourEnvDepth = percentQ24 (readLiveParameter (ext, xparam::AMEN));
+    const int64_t colourEnvDepth = fixed::percentQ24 (readLiveParameter (ext, xparam::AMEN));
     const int64_t colourLfo = (colourLfoDepth * mod.colorLfo) >> 24;
 
     const int32_t filterMode = readLiveSelector (ext, xparam::AFMD);
