@@ -63,11 +63,6 @@ ZStage runZStage (xdsp::VoiceFilter& filter, int32_t u) noexcept
     const int64_t kb = (int64_t { filter.k } * s.band) >> 24;
     return { s.low, kb, int64_t { u } - kb - s.low };
 }
-
-int32_t dampingQ24 (int32_t resonanceThousandths) noexcept
-{
-    return static_cast<int32_t> ((1 << 25) - (int64_t { resonanceThousandths } * 32883343) / 1000);
-}
 } // namespace
 
 void FmxLayer::render (int32_t* left, int32_t* right, int count, const FmxRenderContext* context) noexcept
@@ -381,10 +376,10 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
         {
             const int64_t c1 = ((int64_t { envelopes[7].level } * zEnvAmount) >> 24) + block.zBlock;
             const int64_t c2 = c1 + zSpread;
-            zFilter[0].setCoefficients (filterTan[clamp64 (c1, 0, xdsp::kPitchTableSize - 1)], dampingQ24 (zResonance[0]));
-            zFilter[1].setCoefficients (filterTan[clamp64 (c2, 0, xdsp::kPitchTableSize - 1)], dampingQ24 (zResonance[1]));
+            zFilter[0].setCoefficients (filterTan[clamp64 (c1, 0, xdsp::kPitchTableSize - 1)], xdsp::VoiceFilter::dampingFromThousandths (zResonance[0]));
+            zFilter[1].setCoefficients (filterTan[clamp64 (c2, 0, xdsp::kPitchTableSize - 1)], xdsp::VoiceFilter::dampingFromThousandths (zResonance[1]));
             if (noiseGain != 0)
-                noiseFilter.setCoefficients (filterTan[clamp64 (noiseCutoff, 0, xdsp::kPitchTableSize - 1)], dampingQ24 (noiseResonance));
+                noiseFilter.setCoefficients (filterTan[clamp64 (noiseCutoff, 0, xdsp::kPitchTableSize - 1)], xdsp::VoiceFilter::dampingFromThousandths (noiseResonance));
         }
     }
 }

@@ -10,23 +10,18 @@ namespace xdsp
 // One trapezoidal state-variable low-pass stage. Coefficients Q30, damping and states Q24.
 struct FxFilterStage
 {
+    // Q30, from VoiceFilter::computeCoefficients (the same trapezoidal stage).
     int32_t a1 = 1 << 30;
     int32_t a2 = 0;
     int32_t a3 = 0;
-    int32_t k = 1 << 25;
     int32_t ic1 = 0;
     int32_t ic2 = 0;
 
-    // g: Q24 prewarped frequency, damping: Q24. Three 64-bit divisions' worth of set-up, so
-    // the caller recomputes only when cutoff or resonance change.
-    void setCoefficients (int32_t g, int32_t damping) noexcept
+    void setCoefficients (int32_t c1, int32_t c2, int32_t c3) noexcept
     {
-        k = damping;
-        const int64_t g64 = g;
-        const int64_t a = (int64_t { 1 } << 54) / (((g64 * (g64 + damping)) >> 24) + (int64_t { 1 } << 24));
-        a1 = static_cast<int32_t> (a);
-        a2 = static_cast<int32_t> ((a * g64) >> 24);
-        a3 = static_cast<int32_t> ((static_cast<int64_t> (a2) * g64) >> 24);
+        a1 = c1;
+        a2 = c2;
+        a3 = c3;
     }
 
     int32_t process (int32_t x) noexcept

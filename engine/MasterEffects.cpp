@@ -1,6 +1,7 @@
 #include "MasterEffects.h"
 
 #include "LiveParameter.h"
+#include "VoiceFilter.h"
 
 #include "patches/ExtendedParameters.h"
 
@@ -71,12 +72,13 @@ void MasterEffects::updateFilterCoefficients (int cutoffMilli, int resonanceMill
     // 100 semitones upward from MIDI pitch 34.5 over the control's range.
     const int i = std::max (0, cutoffMilli * 12800 / 1000 + 4416);
     const int32_t g = tables->filterTanTable()[std::min (i, kPitchTableSize - 1)];
-    const auto k1 = static_cast<int32_t> ((int64_t { 1 } << 25) - static_cast<int64_t> (resonanceMilli) * 32883343 / 1000);
-    const int32_t k2 = ((k1 + (1 << 25)) >> 1) + (1 << 22);
+    // The voice filter's two stages: its stage A (the set damping) runs second here, as
+    // stageB, and its less damped stage B first.
+    const auto c = VoiceFilter::computeCoefficients (g, VoiceFilter::dampingFromThousandths (resonanceMilli));
     for (FxGlobalFilter* f : { &filterLeft, &filterRight })
     {
-        f->stageB.setCoefficients (g, k1);
-        f->stageA.setCoefficients (g, k2);
+        f->stageB.setCoefficients (c.a1, c.a2, c.a3);
+        f->stageA.setCoefficients (c.a1b, c.a2b, c.a3b);
     }
     cachedCutoff = cutoffMilli;
     cachedResonance = resonanceMilli;

@@ -1,5 +1,7 @@
 #include "VoiceFilter.h"
 
+#include "FixedPoint.h"
+
 namespace xdsp
 {
 namespace
@@ -45,8 +47,7 @@ void processDrivenMode (VoiceFilter& f, int32_t* samples, int numSamples, int32_
 
 int32_t VoiceFilter::dampingFromResonance (int32_t resonance) noexcept
 {
-    const int64_t r = resonance < 0 ? 0 : (resonance > 100 ? 100 : resonance);
-    return static_cast<int32_t> ((int64_t { 1 } << 25) - (r * 10 * 32883343) / 1000);
+    return dampingFromThousandths (10 * fixed::clampInt (resonance, 0, 100));
 }
 
 VoiceFilterCoefficients VoiceFilter::computeCoefficients (int32_t g, int32_t damping) noexcept

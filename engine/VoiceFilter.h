@@ -44,6 +44,11 @@ struct VoiceFilter
     // Q24 damping of a resonance 0..100 (clamped: above about 102 the damping turns
     // negative): 2.0 at 0 down to 671089 (about 0.04) at 100.
     static int32_t dampingFromResonance (int32_t resonance) noexcept;
+    // The same law in thousandths (0..1000), unclamped, for the FMX and master filters.
+    static constexpr int32_t dampingFromThousandths (int32_t thousandths) noexcept
+    {
+        return static_cast<int32_t> ((int64_t { 1 } << 25) - (int64_t { thousandths } * 32883343) / 1000);
+    }
 
     // g: Q24 prewarped frequency (filterTanTable), damping: Q24. Stage B damps less:
     // (damping + 2.0) / 2 + 0.25. g is kept within 0..60.0 and the damping at 0 or more, so
