@@ -14,7 +14,6 @@ namespace dx7
 constexpr int kVoiceSize = 155;
 constexpr int kCurrentVoiceSize = 161;
 constexpr int kOperatorMaskByte = 155;
-constexpr int kVoiceExtraBytes = 5;  // bytes 156..160
 constexpr int kNumOperators = 6;
 constexpr int kOperatorBlockSize = 21;
 constexpr int kNameLength = 10;

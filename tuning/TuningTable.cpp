@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <sstream>
 
 namespace Tunings
 {
@@ -21,14 +20,6 @@ int64_t floorDiv (int64_t a, int64_t b) noexcept
 }
 
 int64_t floorMod (int64_t a, int64_t b) noexcept { return a - floorDiv (a, b) * b; }
-
-ScaleDefinition builtInScale()
-{
-    std::istringstream in (twelveToneEqualScaleText);
-    ScaleDefinition scale = scaleFromStream (in);
-    scale.name = "Scale from patch";
-    return scale;
-}
 
 // The scale repeated `repeats` times without copying it: degree t beyond the scale lies
 // whole periods (the cents of the last step) above degree t mod noteCount, given in cents.
@@ -54,7 +45,7 @@ private:
 };
 } // namespace
 
-TuningTable::TuningTable() : TuningTable (builtInScale(), KeyMap()) {}
+TuningTable::TuningTable() : TuningTable (scaleFromText (twelveToneEqualScaleText), KeyMap()) {}
 
 TuningTable::TuningTable (const ScaleDefinition& s, const KeyMap& k) : scale (s), mapping (k)
 {
