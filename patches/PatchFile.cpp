@@ -1,6 +1,9 @@
 #include "PatchFile.h"
 
+#include "tuning/Utf8Text.h"
+
 #include <algorithm>
+#include <string_view>
 
 namespace xdsp
 {
@@ -21,51 +24,13 @@ constexpr uint32_t idFm7p = chunkId ("FM7P");
 constexpr int userWaveBytes = 2 * PatchRecord::userWavePoints;
 
 // Text payloads become well-formed UTF-8: the text ends at a zero byte, and each byte that
-// does not start a valid sequence (overlong, surrogate, beyond U+10FFFF, cut short) becomes
-// U+FFFD, so no consumer of a name ever sees malformed text.
+// does not start a valid sequence becomes U+FFFD, so no consumer of a name ever sees
+// malformed text.
 std::string decodeText (const ByteInput& payload)
 {
-    const uint8_t* p = payload.getCurrent();
-    const uint64_t n = payload.getRemaining();
-    std::string text;
-    uint64_t i = 0;
-    while (i < n && p[i] != 0)
-    {
-        const uint8_t lead = p[i];
-        if (lead < 0x80)
-        {
-            text += static_cast<char> (lead);
-            ++i;
-            continue;
-        }
-        uint64_t length = 0;
-        uint32_t codePoint = 0;
-        uint32_t lowest = 0;
-        if ((lead & 0xE0) == 0xC0)      { length = 2; codePoint = lead & 0x1Fu; lowest = 0x80; }
-        else if ((lead & 0xF0) == 0xE0) { length = 3; codePoint = lead & 0x0Fu; lowest = 0x800; }
-        else if ((lead & 0xF8) == 0xF0) { length = 4; codePoint = lead & 0x07u; lowest = 0x10000; }
-
-        bool valid = length > 0 && length <= n - i;
-        for (uint64_t k = 1; valid && k < length; ++k)
-        {
-            const uint8_t c = p[i + k];
-            valid = (c & 0xC0) == 0x80;
-            codePoint = (codePoint << 6) | (c & 0x3Fu);
-        }
-        valid = valid && codePoint >= lowest && codePoint <= 0x10FFFF
-             && ! (codePoint >= 0xD800 && codePoint <= 0xDFFF);
-        if (valid)
-        {
-            text.append (reinterpret_cast<const char*> (p + i), static_cast<size_t> (length));
-            i += length;
-        }
-        else
-        {
-            text += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return text;
+    const auto* p = reinterpret_cast<const char*> (payload.getCurrent());
+    const auto n = static_cast<size_t> (payload.getRemaining());
+    return Tunings::validUtf8 (std::string_view (p, static_cast<size_t> (std::find (p, p + n, '\0') - p)));
 }
 
 // The chunk loop of one level, from the input's position up to end (never past the input):

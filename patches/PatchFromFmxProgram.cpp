@@ -2,6 +2,8 @@
 
 #include "Dx7InitVoice.h"
 
+#include "tuning/Utf8Text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -24,32 +26,6 @@ std::string_view trimmed (std::string_view s) noexcept
     while (! s.empty() && isBlank (s.back()))
         s.remove_suffix (1);
     return s;
-}
-
-// Length of the well-formed UTF-8 sequence at s[pos], or 0 when the byte there starts none.
-size_t sequenceLength (std::string_view s, size_t pos) noexcept
-{
-    const auto lead = static_cast<uint8_t> (s[pos]);
-    size_t n = 0;
-    uint32_t cp = 0;
-    uint32_t lowest = 0;
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)      { n = 2; cp = lead & 0x1Fu; lowest = 0x80; }
-    else if ((lead & 0xF0) == 0xE0) { n = 3; cp = lead & 0x0Fu; lowest = 0x800; }
-    else if ((lead & 0xF8) == 0xF0) { n = 4; cp = lead & 0x07u; lowest = 0x10000; }
-    if (n == 0 || pos + n > s.size())
-        return 0;
-    for (size_t k = 1; k < n; ++k)
-    {
-        const auto c = static_cast<uint8_t> (s[pos + k]);
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (c & 0x3Fu);
-    }
-    if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
 }
 
 // The row's value in range; every value computed here is already inside it, the clamp only
@@ -94,13 +70,13 @@ void patchFromFmxProgram (const FmxProgram& program, PatchRecord& record)
     size_t pos = 0;
     for (int i = 0; i < kRecordNameLength && pos < name.size(); ++i)
     {
-        const size_t n = sequenceLength (name, pos);
+        const size_t n = Tunings::utf8SequenceLength (name, pos);
         const auto c = static_cast<uint8_t> (name[pos]);
         if (i < dx7::kNameLength && n == 1 && c >= 32 && c <= 126)
             nameBytes[i] = c;
         // A byte that starts no UTF-8 character is one character, kept as U+FFFD so the
         // record's name stays well-formed text.
-        recordName.append (n > 0 ? name.substr (pos, n) : std::string_view ("\xEF\xBF\xBD"));
+        recordName.append (n > 0 ? name.substr (pos, n) : std::string_view (Tunings::replacementCharacter));
         pos += n > 0 ? n : 1;
     }
     record.operatorMask = 63;

@@ -3,6 +3,7 @@
 #include "TextLine.h"
 #include "TextNumbers.h"
 #include "TuningError.h"
+#include "Utf8Text.h"
 
 #include <cmath>
 #include <sstream>

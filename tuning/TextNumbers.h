@@ -16,13 +16,4 @@ int64_t leadingInt64 (const std::string& text) noexcept;
 // The first floating-point number an input string stream in the classic "C" locale reads
 // from the text, whatever the process locale is; 0 when none can be read.
 double leadingDouble (const std::string& text);
-
-// Length of the well-formed UTF-8 sequence that starts at byte `at`, or 0 when none does.
-size_t utf8SequenceLength (const std::string& text, size_t at) noexcept;
-
-// The text with every byte that is not part of a well-formed UTF-8 sequence replaced by
-// U+FFFD, so a message quoting outside text stays valid UTF-8.
-std::string validUtf8 (const std::string& text);
-
-inline constexpr char replacementCharacter[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 } // namespace Tunings

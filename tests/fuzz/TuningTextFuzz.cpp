@@ -4,9 +4,9 @@
 #include "tuning/KeyMapText.h"
 #include "tuning/SCLAndKBMTuningState.h"
 #include "tuning/ScaleText.h"
-#include "tuning/TextNumbers.h"
 #include "tuning/TuningBuilders.h"
 #include "tuning/TuningError.h"
+#include "tuning/Utf8Text.h"
 
 #include <climits>
 #include <cstdint>
