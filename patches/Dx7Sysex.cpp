@@ -17,11 +17,12 @@ uint8_t low7 (int b) noexcept { return static_cast<uint8_t> (b & 0x7F); }
 
 uint8_t channelNibble (int channel) noexcept { return static_cast<uint8_t> (channel & 0x0F); }
 
-// Position of the first F7 among the first `limit` bytes, or -1.
-int firstEnd (const uint8_t* data, int limit) noexcept
+// Whether the bytes begin with one whole 32-voice dump: F0 first and the first F7 at its
+// last byte (an F7 later in a longer message cannot be the first, so 4104 bytes decide).
+bool isCompleteBulkDump (const uint8_t* data, int size) noexcept
 {
-    const uint8_t* end = std::find (data, data + limit, kSysexEnd);
-    return end == data + limit ? -1 : static_cast<int> (end - data);
+    return size >= kBulkDumpSize && data[0] == kSysexStart
+        && std::find (data, data + kBulkDumpSize, kSysexEnd) == data + kBulkDumpEnd;
 }
 
 Message parameterChange (const uint8_t* data, int size) noexcept
@@ -54,7 +55,7 @@ Message voiceData (const uint8_t* data, int size) noexcept
         {
             if (size < kBulkDumpSize)
                 return m;
-            const bool complete = firstEnd (data, std::min (size, kMaxScannedBytes)) == kBulkDumpEnd;
+            const bool complete = isCompleteBulkDump (data, size);
             const bool sumRight = dx7Checksum (data + dx7::kCartridgeDataOffset, dx7::kCartridgeDataSize)
                                   == data[dx7::kCartridgeChecksumByte];
             m.kind = complete && sumRight ? Kind::cartridge : Kind::refreshOnly;
@@ -137,7 +138,7 @@ bool cartridgeFromSyxFile (const uint8_t* bytes, int size, CartridgeImage& image
     uint8_t* voices = built.bytes + dx7::kCartridgeDataOffset;
     if (n < dx7::kCartridgeDataSize)
         std::copy (bytes, bytes + n, voices);
-    else if (n >= kBulkDumpSize && bytes[0] == kSysexStart && firstEnd (bytes, n) == kBulkDumpEnd)
+    else if (isCompleteBulkDump (bytes, n))
         std::copy (bytes, bytes + kBulkDumpSize, built.bytes);
     else
         std::copy (bytes, bytes + dx7::kCartridgeDataSize, voices);

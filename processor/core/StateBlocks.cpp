@@ -1,24 +1,16 @@
 #include "StateBlocks.h"
 
+#include "patches/Dx7Sysex.h"
 #include "patches/PatchFile.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace stateblocks
 {
 void cartridgeFromSysexBlock (const uint8_t* data, size_t size, CartridgeImage& image) noexcept
 {
-    constexpr size_t full = static_cast<size_t> (dx7::kCartridgeSize);
-    const uint8_t* end = data + std::min (size, full);
-    const uint8_t* firstF7 = std::find (data, end, uint8_t { 0xF7 });
-    if (size >= full && data[0] == 0xF0 && firstF7 == data + full - 1)
-    {
-        std::memcpy (image.bytes, data, full);
-        return;
-    }
-    std::memset (image.bytes, 0, full);
-    std::memcpy (image.bytes + dx7::kCartridgeDataOffset, data, kMinSysexBlock);
+    // The block is read exactly as a .syx file of its size would be.
+    dx7sysex::cartridgeFromSyxFile (data, static_cast<int> (std::min<size_t> (size, dx7sysex::kMaxScannedBytes)), image);
 }
 
 void currentVoiceFromProgramBlock (const uint8_t* data, uint8_t voice[dx7::kCurrentVoiceSize]) noexcept
