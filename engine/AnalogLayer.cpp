@@ -225,11 +225,7 @@ void AnalogLayer::render (int32_t* left, int32_t* right, const int32_t* extended
     s.d2 = increment (pitch2, tables);
 
     // One octave below the base pitch for sub type 0, two for the others.
-    {
-        int64_t i = ((static_cast<int64_t> (basePitch) + (subType == 0 ? 19200 : 0)) * 8 - 307200) / 100;
-        i = i < 0 ? 0 : (i > xdsp::kPitchTableSize - 1 ? xdsp::kPitchTableSize - 1 : i);
-        s.sub = static_cast<uint32_t> (tables.noteIncrementTable()[i]);
-    }
+    s.sub = increment (static_cast<int64_t> (basePitch) + (subType == 0 ? 19200 : 0) - 38400, tables);
 
     const int64_t c = s.colour;
     switch (wave)

@@ -33,10 +33,8 @@ struct AnalogLayer
                  int32_t width, uint32_t& randomState, const xdsp::DspTables& tables) noexcept;
 
     // Phase increment of a pitch in 1/16 cent, from the table of 1/128 semitones.
-    static uint32_t increment (int32_t pitch, const xdsp::DspTables& tables) noexcept
+    static uint32_t increment (int64_t pitch, const xdsp::DspTables& tables) noexcept
     {
-        int64_t i = static_cast<int64_t> (pitch) * 8 / 100;
-        i = i < 0 ? 0 : (i > xdsp::kPitchTableSize - 1 ? xdsp::kPitchTableSize - 1 : i);
-        return static_cast<uint32_t> (tables.noteIncrementTable()[i]);
+        return static_cast<uint32_t> (tables.noteIncrementAt (pitch * 8 / 100));
     }
 };

@@ -108,6 +108,9 @@ public:
     // Q24 prewarped frequency tan(pi f / sr) of a trapezoidal filter for pitch i / 128, the
     // frequency limited to 0.49 of the rate.
     const PitchTable& filterTanTable() const noexcept { return filterTan; }
+    // The same entries at a pitch index clamped into the tables (0 .. kPitchTableSize - 1).
+    int32_t noteIncrementAt (int64_t i) const noexcept { return noteIncrement[pitchIndex (i)]; }
+    int32_t filterTanAt (int64_t i) const noexcept { return filterTan[pitchIndex (i)]; }
     // Per-sample increment of a 32-bit phase for 0.05 Hz (0) .. 30 Hz (127).
     const RateTable& lfoRateTable() const noexcept { return lfoRate; }
     // Biquad of a 120 Hz low shelf and a 4500 Hz high shelf for (m - 24) * 0.5 dB.
@@ -130,6 +133,7 @@ public:
     static int onePoleIndex (int hz) noexcept;
 
 private:
+    static int64_t pitchIndex (int64_t i) noexcept { return i < 0 ? 0 : (i > kPitchTableSize - 1 ? kPitchTableSize - 1 : i); }
     int32_t sampleRate = 0;
     PitchTable noteIncrement {};
     PitchTable filterTan {};

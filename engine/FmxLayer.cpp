@@ -187,7 +187,7 @@ void FmxLayer::start (std::shared_ptr<const xdsp::FmxProgram> newProgram, int ne
     // Pitch: equal temperament from the key; the program's transpose and fine tune.
     const int64_t pitch = (p.signedGlobal (G::transpose) + key) * 128
                           + (int64_t { p.signedGlobal (G::tuneCents) } * 128) / 100;
-    const uint32_t b = static_cast<uint32_t> (dspTables->noteIncrementTable()[clamp64 (pitch, 0, xdsp::kPitchTableSize - 1)]);
+    const uint32_t b = static_cast<uint32_t> (dspTables->noteIncrementAt (pitch));
     for (int k = 0; k < kOperators; ++k)
     {
         const uint64_t inc = (uint64_t (uint32_t (p.ratioQ16[k] < 0 ? 0 : p.ratioQ16[k])) * b) >> 16;

@@ -237,7 +237,7 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
                               const BlockState& block) noexcept
 {
     const FmxTables& t = *fmxTables;
-    const auto& filterTan = dspTables->filterTanTable();
+    const xdsp::DspTables& dsp = *dspTables;
     const int32_t* analog = c.analogInput;
     const bool analogIntoZ = kUnitZ && routing[7].out != 0;
     const int64_t quantizeHalf = kQuantize ? int64_t { 1 } << (block.quantizeBits - 1) : 0;
@@ -376,10 +376,10 @@ void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const Fm
         {
             const int64_t c1 = ((int64_t { envelopes[7].level } * zEnvAmount) >> 24) + block.zBlock;
             const int64_t c2 = c1 + zSpread;
-            zFilter[0].setCoefficients (filterTan[clamp64 (c1, 0, xdsp::kPitchTableSize - 1)], xdsp::VoiceFilter::dampingFromThousandths (zResonance[0]));
-            zFilter[1].setCoefficients (filterTan[clamp64 (c2, 0, xdsp::kPitchTableSize - 1)], xdsp::VoiceFilter::dampingFromThousandths (zResonance[1]));
+            zFilter[0].setCoefficients (dsp.filterTanAt (c1), xdsp::VoiceFilter::dampingFromThousandths (zResonance[0]));
+            zFilter[1].setCoefficients (dsp.filterTanAt (c2), xdsp::VoiceFilter::dampingFromThousandths (zResonance[1]));
             if (noiseGain != 0)
-                noiseFilter.setCoefficients (filterTan[clamp64 (noiseCutoff, 0, xdsp::kPitchTableSize - 1)], xdsp::VoiceFilter::dampingFromThousandths (noiseResonance));
+                noiseFilter.setCoefficients (dsp.filterTanAt (noiseCutoff), xdsp::VoiceFilter::dampingFromThousandths (noiseResonance));
         }
     }
 }

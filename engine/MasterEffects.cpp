@@ -70,8 +70,7 @@ int64_t MasterEffects::delayTimeSamples (int rate, int32_t sync, int32_t timeMs,
 void MasterEffects::updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept
 {
     // 100 semitones upward from MIDI pitch 34.5 over the control's range.
-    const int i = std::max (0, cutoffMilli * 12800 / 1000 + 4416);
-    const int32_t g = tables->filterTanTable()[std::min (i, kPitchTableSize - 1)];
+    const int32_t g = tables->filterTanAt (cutoffMilli * 12800 / 1000 + 4416);
     // The voice filter's two stages: its stage A (the set damping) runs second here, as
     // stageB, and its less damped stage B first.
     const auto c = VoiceFilter::computeCoefficients (g, VoiceFilter::dampingFromThousandths (resonanceMilli));

@@ -14,7 +14,6 @@ namespace
 {
 constexpr int kBlock = fixed::kBlockSize;
 constexpr int32_t kOne = 1 << 24;
-constexpr int32_t kMaxCutoffIndex = xdsp::kPitchTableSize - 1;
 
 // Audible thresholds of the idle test: a block peak of about -78 dB, a loudness of -72 dB.
 constexpr int32_t kPeakThreshold = 2048;
@@ -22,10 +21,6 @@ constexpr int32_t kLoudnessThreshold = 4096;
 
 const BlockModulation kNoModulation {};
 
-inline int32_t clampIndex (int64_t i) noexcept
-{
-    return static_cast<int32_t> (i < 0 ? 0 : (i > kMaxCutoffIndex ? kMaxCutoffIndex : i));
-}
 
 inline int32_t saturatingAdd (int32_t a, int64_t b) noexcept { return fixed::saturate32 (a + b); }
 
@@ -468,8 +463,8 @@ bool SynthVoice::renderAnalogLayer (int32_t* analogLeft, int32_t* analogRight, c
 
         if (filterMode != 0)
         {
-            const int32_t index = clampIndex (cutoffBase + ((static_cast<int64_t> (filterEnvDepth) * b) >> 24));
-            const auto coefficients = xdsp::VoiceFilter::computeCoefficients (dspTables->filterTanTable()[index], damping);
+            const int32_t g = dspTables->filterTanAt (cutoffBase + ((static_cast<int64_t> (filterEnvDepth) * b) >> 24));
+            const auto coefficients = xdsp::VoiceFilter::computeCoefficients (g, damping);
             analogFilter[0].setCoefficients (coefficients);
             analogFilter[1].setCoefficients (coefficients);
             analogFilter[0].process (l, AnalogLayer::kSteps, filterMode);
@@ -519,8 +514,7 @@ void SynthVoice::renderVoiceFilter (int32_t* sumLeft, int32_t* sumRight, const i
         filterEnvelope.advance (kQuarter, shape);
         const int64_t envelopeTerm =
             filterEnvelope.stage == VoiceEnvelope::kOff ? 0 : (filterEnvelope.level * envelopeAmount) >> 24;
-        const int32_t index = clampIndex (cutoff + envelopeTerm);
-        const auto coefficients = xdsp::VoiceFilter::computeCoefficients (dspTables->filterTanTable()[index], damping);
+        const auto coefficients = xdsp::VoiceFilter::computeCoefficients (dspTables->filterTanAt (cutoff + envelopeTerm), damping);
         mainFilter[0].setCoefficients (coefficients);
         mainFilter[1].setCoefficients (coefficients);
         int32_t* l = sumLeft + kQuarter * q;
