@@ -41,6 +41,8 @@ extern const int32_t panLawTable[kPanLawTableSize];
 extern const int32_t envTimeTable[kRateTableSize];
 // Q24 segment shapes: positive curves rise fast and flatten, negative ones start slowly.
 extern const int32_t envCurveTables[kEnvCurveCount][kEnvCurveSize];
+// The table of curve c, -10..10 (clamped).
+inline const int32_t* envCurve (int32_t c) noexcept { return envCurveTables[(c < -10 ? -10 : (c > 10 ? 10 : c)) + 10]; }
 
 // Q24 soft clip of a Q24 value, linearly interpolated; -1.0 below -8.0 and +1.0 from +8.0 on.
 // Takes 64 bits so a driven or summed value far outside int32 still clips to its sign.

@@ -60,7 +60,7 @@ void FmxLayer::enterSegment (int n, int segment, int32_t startLevel) noexcept
     e.done = false;
     e.target = segmentTarget (n, segment);
     const int shape = segment > lastPoint[n] || segment < 0 ? 0 : program->envSlopeIndex[n][segment];
-    e.curve = xdsp::envCurveTables[10 + (shape < -10 ? -10 : (shape > 10 ? 10 : shape))];
+    e.curve = xdsp::envCurve (shape);
     e.progress = 0;
     e.progressRemainder = 0;
     e.progressStep = (1 << 24) / e.length;

@@ -76,7 +76,7 @@ struct VoiceEnvelope
     // interpolated between the 1025 points of the curve.
     static int32_t curve (int32_t c, int32_t position) noexcept
     {
-        const int32_t* table = xdsp::envCurveTables[(c < -10 ? -10 : (c > 10 ? 10 : c)) + 10];
+        const int32_t* table = xdsp::envCurve (c);
         const int32_t p = position < 0 ? 0 : (position > (1 << 24) ? (1 << 24) : position);
         const int32_t i = p >> 14;
         if (i >= xdsp::kEnvCurveSize - 1)
