@@ -67,6 +67,23 @@ int32_t ratioPitch (int32_t notePitch, int32_t coarse, int32_t fine, int32_t det
     return fixed::saturate32 (p);
 }
 
+// Starts (or, for edited voice data, refreshes) an envelope from the four rates and levels
+// of an operator block.
+void setUpEnvelope (EnvelopeGenerator& envelope, const uint8_t* block, int32_t outLevel, int32_t rateScaling,
+                    EngineRates::Envelope timing, bool refresh) noexcept
+{
+    int32_t egRates[4], egLevels[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        egRates[k] = dx7::clampedVoiceByte (block, op::kEgRate1 + k);
+        egLevels[k] = dx7::clampedVoiceByte (block, op::kEgLevel1 + k);
+    }
+    if (refresh)
+        envelope.refresh (egRates, egLevels, outLevel, rateScaling, timing);
+    else
+        envelope.start (egRates, egLevels, outLevel, rateScaling, timing);
+}
+
 bool hasRatioOperator (const uint8_t* voice) noexcept
 {
     for (int i = 0; i < 6; ++i)
@@ -169,17 +186,7 @@ void FmNote::setupOperators (const uint8_t* voice, int32_t key, int32_t velocity
         int32_t ol = static_cast<int32_t> (std::clamp<int64_t> (scaled, -4096, 127)) * 32;
         ol = std::max (ol + velocityOffset (velocity, byte (op::kVelocitySensitivity)), 0);
 
-        int32_t egRates[4], egLevels[4];
-        for (int k = 0; k < 4; ++k)
-        {
-            egRates[k] = byte (op::kEgRate1 + k);
-            egLevels[k] = byte (op::kEgLevel1 + k);
-        }
-        const int32_t rateScaling = (byte (op::kRateScaling) * rs) >> 3;
-        if (refresh)
-            operatorEnvelopes[i].refresh (egRates, egLevels, ol, rateScaling, rates->envelope);
-        else
-            operatorEnvelopes[i].start (egRates, egLevels, ol, rateScaling, rates->envelope);
+        setUpEnvelope (operatorEnvelopes[i], b, ol, (byte (op::kRateScaling) * rs) >> 3, rates->envelope, refresh);
 
         const int32_t p = operatorPitch (b, notePitch);
         fixedFrequency[i] = b[op::kOscillatorMode];
@@ -248,18 +255,9 @@ void FmNote::setupLoudnessEnvelope (const uint8_t* voice, int32_t key, bool refr
     }
 
     const uint8_t* b = voice + dx7::operatorOffset (loudest);
-    int32_t egRates[4], egLevels[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        egRates[k] = dx7::clampedVoiceByte (b, op::kEgRate1 + k);
-        egLevels[k] = dx7::clampedVoiceByte (b, op::kEgLevel1 + k);
-    }
     const int32_t fullLevel = outputLevelToEnvLevel (99) * 32;
     const int32_t rateScaling = (dx7::clampedVoiceByte (b, op::kRateScaling) * rateScalingKey (key)) >> 3;
-    if (refresh)
-        loudnessEnvelope.refresh (egRates, egLevels, fullLevel, rateScaling, rates->envelope);
-    else
-        loudnessEnvelope.start (egRates, egLevels, fullLevel, rateScaling, rates->envelope);
+    setUpEnvelope (loudnessEnvelope, b, fullLevel, rateScaling, rates->envelope, refresh);
 }
 
 void FmNote::release() noexcept
