@@ -119,7 +119,6 @@ void FmxLayer::start (std::shared_ptr<const xdsp::FmxProgram> newProgram, int ne
     }
     const xdsp::FmxProgram& p = *program;
     const FmxTables& t = ensureFmxTables();
-    fmxTables = &t;
 
     active = gate = true;
     note = newNote;
@@ -141,6 +140,12 @@ void FmxLayer::start (std::shared_ptr<const xdsp::FmxProgram> newProgram, int ne
     const int32_t decay = macroValue (macros, &FmxMacros::ampDecay, xparam::MDEC);
     const int32_t sustain = macroValue (macros, &FmxMacros::ampSustain, xparam::MSUS);
     const int32_t releaseTime = macroValue (macros, &FmxMacros::ampRelease, xparam::MREL);
+    // The five scales are the same for every point they apply to.
+    const int32_t modTimeScale = pow2 (-int64_t { modTime } * kQ24 / 40);
+    const int32_t attackScale = pow2 (int64_t { attack } * kQ24 / 33);
+    const int32_t releaseScale = pow2 (int64_t { releaseTime } * kQ24 / 33);
+    const int32_t decayScale = pow2 (int64_t { decay } * kQ24 / 33);
+    const int32_t sustainScale = pow2 (int64_t { sustain } * kQ24 / 40);
     for (int n = 0; n < kUnits; ++n)
         for (int j = 0; j < xdsp::kFmxPoints; ++j)
             segmentTimeScale[n][j] = segmentLevelScale[n][j] = kQ24;
@@ -151,7 +156,7 @@ void FmxLayer::start (std::shared_ptr<const xdsp::FmxProgram> newProgram, int ne
         {
             if (modTime != 0)
                 for (int j = 0; j <= last; ++j)
-                    segmentTimeScale[k][j] = pow2 (-int64_t { modTime } * kQ24 / 40);
+                    segmentTimeScale[k][j] = modTimeScale;
             continue;
         }
         const int loopEnd = p.envelopes[k].loopEnd;
@@ -163,13 +168,13 @@ void FmxLayer::start (std::shared_ptr<const xdsp::FmxProgram> newProgram, int ne
         for (int j = 0; j <= last; ++j)
         {
             if (j <= peak)
-                segmentTimeScale[k][j] = pow2 (int64_t { attack } * kQ24 / 33);
+                segmentTimeScale[k][j] = attackScale;
             else if (j > loopEnd)
-                segmentTimeScale[k][j] = pow2 (int64_t { releaseTime } * kQ24 / 33);
+                segmentTimeScale[k][j] = releaseScale;
             else
             {
-                segmentTimeScale[k][j] = pow2 (int64_t { decay } * kQ24 / 33);
-                segmentLevelScale[k][j] = pow2 (int64_t { sustain } * kQ24 / 40);
+                segmentTimeScale[k][j] = decayScale;
+                segmentLevelScale[k][j] = sustainScale;
             }
         }
     }

@@ -165,10 +165,9 @@ private:
     struct BlockState;
     template <bool kCoarse, bool kQuantize, bool kUnitX, bool kUnitZ>
     void renderSamples (int32_t* left, int32_t* right, int count, const FmxRenderContext& context,
-                        const BlockState& block) noexcept;
+                        const BlockState& block, const FmxTables& tables) noexcept;
 
     const xdsp::DspTables* dspTables = nullptr;
-    const FmxTables* fmxTables = nullptr;
     int32_t sampleRate = 44100;
     int32_t lastPoint[kUnits] {};   // the program's point counts, limited to 0..32
 };

@@ -72,7 +72,6 @@ void FmxLayer::render (int32_t* left, int32_t* right, int count, const FmxRender
     const xdsp::FmxProgram& p = *program;
     const FmxRenderContext& c = context != nullptr ? *context : kSilentContext;
     const FmxTables& t = ensureFmxTables();
-    fmxTables = &t;
     BlockState block {};
 
     // LFOs. Sample-and-hold (waves above 32) draws a new value when the phase wraps.
@@ -212,7 +211,7 @@ void FmxLayer::render (int32_t* left, int32_t* right, int count, const FmxRender
     switch (shape)
     {
 #define KOVRA_FMX_SHAPE(n) \
-    case n: renderSamples<(n & 8) != 0, (n & 4) != 0, (n & 2) != 0, (n & 1) != 0> (left, right, count, c, block); break;
+    case n: renderSamples<(n & 8) != 0, (n & 4) != 0, (n & 2) != 0, (n & 1) != 0> (left, right, count, c, block, t); break;
         KOVRA_FMX_SHAPE (0) KOVRA_FMX_SHAPE (1) KOVRA_FMX_SHAPE (2) KOVRA_FMX_SHAPE (3)
         KOVRA_FMX_SHAPE (4) KOVRA_FMX_SHAPE (5) KOVRA_FMX_SHAPE (6) KOVRA_FMX_SHAPE (7)
         KOVRA_FMX_SHAPE (12) KOVRA_FMX_SHAPE (13) KOVRA_FMX_SHAPE (14) KOVRA_FMX_SHAPE (15)
@@ -234,9 +233,8 @@ void FmxLayer::render (int32_t* left, int32_t* right, int count, const FmxRender
 
 template <bool kCoarse, bool kQuantize, bool kUnitX, bool kUnitZ>
 void FmxLayer::renderSamples (int32_t* left, int32_t* right, int count, const FmxRenderContext& c,
-                              const BlockState& block) noexcept
+                              const BlockState& block, const FmxTables& t) noexcept
 {
-    const FmxTables& t = *fmxTables;
     const xdsp::DspTables& dsp = *dspTables;
     const int32_t* analog = c.analogInput;
     const bool analogIntoZ = kUnitZ && routing[7].out != 0;
