@@ -202,11 +202,7 @@ bool readPatchChunks (ByteInput& in, int64_t end, PatchRecord& record)
             else if (id == idUsrw && n >= userWaveBytes)
             {
                 for (size_t i = 0; i < record.userWave.size(); ++i)
-                {
-                    const auto u = static_cast<uint16_t> (p[2 * i] | p[2 * i + 1] << 8);
-                    const int v = u < 0x8000 ? u : static_cast<int> (u) - 0x10000;
-                    record.userWave[i] = static_cast<int16_t> (std::max (v, -32767));
-                }
+                    record.userWave[i] = readUserWavePoint (p + 2 * i);
             }
         });
     return hasVoice && complete;

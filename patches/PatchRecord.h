@@ -36,6 +36,15 @@ struct PatchRecord
     bool operator!= (const PatchRecord& other) const { return ! (*this == other); }
 };
 
+// One stored user-wave point: two bytes, little-endian, signed; -32768 reads as -32767 so
+// every point stays within the wave's full scale.
+inline int16_t readUserWavePoint (const uint8_t* bytes) noexcept
+{
+    const auto u = static_cast<uint16_t> (bytes[0] | bytes[1] << 8);
+    const int v = u < 0x8000 ? u : static_cast<int> (u) - 0x10000;
+    return static_cast<int16_t> (v < -32767 ? -32767 : v);
+}
+
 // One sine cycle: point i = sin(2 pi i / 128) * 32767 rounded to nearest, halves away from zero.
 void makeDefaultUserWave (int16_t points[PatchRecord::userWavePoints]);
 } // namespace xdsp

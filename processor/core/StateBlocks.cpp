@@ -2,6 +2,7 @@
 
 #include "patches/Dx7Sysex.h"
 #include "patches/PatchFile.h"
+#include "patches/PatchRecord.h"
 
 #include <algorithm>
 
@@ -24,11 +25,7 @@ bool userWaveFromBlock (const uint8_t* data, size_t size, int16_t points[userwav
     if (size != 2 * static_cast<size_t> (userwave::kPoints))
         return false;
     for (int i = 0; i < userwave::kPoints; ++i)
-    {
-        const auto u = static_cast<uint16_t> (data[2 * i] | data[2 * i + 1] << 8);
-        const int v = u < 0x8000 ? u : static_cast<int> (u) - 0x10000;
-        points[i] = static_cast<int16_t> (std::max (v, -32767));
-    }
+        points[i] = xdsp::readUserWavePoint (data + 2 * i);
     return true;
 }
 
