@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 TEST (SoundGate, ABlockFindsTheGateOpenOrClosed)
@@ -60,6 +61,15 @@ TEST (SoundGate, NoBlockSeesAHalfWrittenSound)
             std::this_thread::yield();
         }
         gate.open();
+        // Now and then the gate stays open until a block got in, so that blocks run between
+        // rewrites however the two threads are scheduled.
+        if (round % 100 == 0)
+        {
+            const long seen = blocks.load();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+            while (blocks.load() == seen && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        }
     }
     stop = true;
     audio.join();
