@@ -67,8 +67,9 @@ struct SynthControls
         engine.store (address | (isOpl ? 1u : 0u), std::memory_order_release);
     }
 
-    // Any thread: the selected engine.
+    // Any thread: the selected engine, and whether it is the OPL one.
     FmCore* currentEngine() const noexcept { return engineOf (engine.load (std::memory_order_acquire)); }
+    bool currentEngineIsOpl() const noexcept { return (engine.load (std::memory_order_acquire) & 1u) != 0; }
 
     // Audio thread: the engine with its flag, from one load.
     struct EngineChoice
