@@ -77,6 +77,46 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSampl
     return audiotest::renderInBlocks (plugin, outputChannels, numSamples, blockSize, events);
 }
 
+HostState splitHostState (const juce::MemoryBlock& hostState)
+{
+    HostState s;
+    s.wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    if (s.wrapper != nullptr)
+        if (const auto* c = s.wrapper->getChildByName ("IComponent"))
+            if (! s.component.fromBase64Encoding (c->getAllSubText()))
+                s.component.reset();
+    return s;
+}
+
+juce::MemoryBlock joinHostState (const juce::XmlElement& wrapper, const juce::MemoryBlock& component)
+{
+    juce::XmlElement w (wrapper);
+    if (auto* c = w.getChildByName ("IComponent"))
+    {
+        c->deleteAllChildElements();
+        c->addTextElement (component.toBase64Encoding());
+    }
+    juce::MemoryBlock out;
+    juce::AudioProcessor::copyXmlToBinary (w, out);
+    return out;
+}
+
+std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
+{
+    const auto component = splitHostState (hostState).component;
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
+}
+
+juce::MemoryBlock withPluginDocument (const juce::MemoryBlock& hostState, const juce::XmlElement& document)
+{
+    const auto host = splitHostState (hostState);
+    if (host.wrapper == nullptr)
+        return {};
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (document, chunk);
+    return joinHostState (*host.wrapper, chunk);
+}
+
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);

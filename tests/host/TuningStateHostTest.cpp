@@ -16,32 +16,6 @@ constexpr double kMiddleC = 261.6255653005986;
 const char* const mixedScale = "! mixed.scl\n!\nCents and ratios\n 5\n!\n 150.0\n 5/4\n 498.5\n 3/2\n 2/1\n";
 const double mixedCents[] = { 0.0, 150.0, 386.3137138648348, 498.5, 701.9550008653874, 1200.0 };
 
-// The host keeps the plug-in's own chunk base64-coded in the "IComponent" element of its
-// state; these open and close that wrapping.
-std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
-{
-    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-    if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
-        return nullptr;
-    juce::MemoryBlock chunk;
-    if (! chunk.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText()))
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
-}
-
-juce::MemoryBlock withPluginDocument (const juce::MemoryBlock& hostState, const juce::XmlElement& document)
-{
-    auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (document, chunk);
-    auto* component = host->getChildByName ("IComponent");
-    component->deleteAllChildElements();
-    component->addTextElement (chunk.toBase64Encoding());
-    juce::MemoryBlock out;
-    juce::AudioProcessor::copyXmlToBinary (*host, out);
-    return out;
-}
-
 // The state of a fresh instance, with the tuning element set to the texts (none for null).
 juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
 {
@@ -53,7 +27,7 @@ juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
         return state;
     }
     source->getStateInformation (state);
-    auto document = pluginDocument (state);
+    auto document = testhost::pluginDocument (state);
     if (document == nullptr)
     {
         ADD_FAILURE() << "no plug-in document in the host's state";
@@ -67,7 +41,7 @@ juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
         tuning->createNewChildElement ("scl")->addTextElement (scale);
         tuning->createNewChildElement ("kbm")->addTextElement (mapping != nullptr ? mapping : "");
     }
-    return withPluginDocument (state, *document);
+    return testhost::withPluginDocument (state, *document);
 }
 
 // Plays one key alone for 0.4 s, then 0.1 s of release.
@@ -121,7 +95,7 @@ TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
     juce::MemoryBlock second;
     restored->getStateInformation (second);
 
-    const auto document = pluginDocument (second);
+    const auto document = testhost::pluginDocument (second);
     ASSERT_NE (document, nullptr);
     const auto* tuning = document->getChildByName ("vantuTuning");
     ASSERT_NE (tuning, nullptr);
@@ -168,7 +142,7 @@ TEST (HostTuningState, StateWithoutTuningRestoresTheStandardTuning)
     EXPECT_NEAR (kovratest::centsBetween (kMiddleC, frequencyOf (playKey (*plugin, 61))), 100.0, kDriftCents);
     juce::MemoryBlock saved;
     plugin->getStateInformation (saved);
-    const auto document = pluginDocument (saved);
+    const auto document = testhost::pluginDocument (saved);
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getChildByName ("vantuTuning"), nullptr);
 }
