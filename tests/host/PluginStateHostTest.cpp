@@ -17,22 +17,9 @@ namespace
 {
 using Events = std::vector<testhost::TimedMidi>;
 
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock m;
-    plugin.getStateInformation (m);
-    return m;
-}
-
-void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& m)
-{
-    plugin.setStateInformation (m.getData(), static_cast<int> (m.getSize()));
-}
-
-juce::String encoded (const std::vector<uint8_t>& bytes)
-{
-    return juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding();
-}
+using testhost::encoded;
+using testhost::restore;
+using testhost::stateOf;
 
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
 {

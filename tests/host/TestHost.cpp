@@ -103,8 +103,7 @@ juce::MemoryBlock joinHostState (const juce::XmlElement& wrapper, const juce::Me
 
 std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
 {
-    const auto component = splitHostState (hostState).component;
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
+    return documentOf (splitHostState (hostState).component);
 }
 
 juce::MemoryBlock withPluginDocument (const juce::MemoryBlock& hostState, const juce::XmlElement& document)
@@ -112,9 +111,7 @@ juce::MemoryBlock withPluginDocument (const juce::MemoryBlock& hostState, const 
     const auto host = splitHostState (hostState);
     if (host.wrapper == nullptr)
         return {};
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (document, chunk);
-    return joinHostState (*host.wrapper, chunk);
+    return joinHostState (*host.wrapper, blockOf (document));
 }
 
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/AudioRendering.h"
+#include "tests/support/StateBlobs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -41,6 +42,12 @@ using audiotest::allFinite;
 using audiotest::bitIdentical;
 using audiotest::firstNonZeroSample;
 using audiotest::rms;
+
+using audiotest::blockOf;
+using audiotest::documentOf;
+using audiotest::encoded;
+using audiotest::restore;
+using audiotest::stateOf;
 
 // A host's stored state: JUCE's hosting classes wrap the component's state (the plug-in's own
 // chunk, then JUCE's private data) base64-coded in the "IComponent" element of an XML

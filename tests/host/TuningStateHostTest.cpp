@@ -20,13 +20,12 @@ const double mixedCents[] = { 0.0, 150.0, 386.3137138648348, 498.5, 701.95500086
 juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
 {
     auto source = testhost::loadKovra (kRate, kBlock);
-    juce::MemoryBlock state;
     if (source == nullptr)
     {
         ADD_FAILURE() << "the plug-in did not load";
-        return state;
+        return {};
     }
-    source->getStateInformation (state);
+    const auto state = testhost::stateOf (*source);
     auto document = testhost::pluginDocument (state);
     if (document == nullptr)
     {
@@ -71,10 +70,10 @@ TEST (HostTuningState, RestoredScalePlaysItsPitches)
         auto plugin = testhost::loadKovra (kRate, kBlock);
         ASSERT_NE (plugin, nullptr);
         if (restoreFirst)
-            plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            testhost::restore (*plugin, state);
         ASSERT_TRUE (testhost::prepare (*plugin, kRate, kBlock));
         if (! restoreFirst)
-            plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            testhost::restore (*plugin, state);
         for (int j = 0; j <= 5; ++j)
         {
             const double expected = kMiddleC * std::pow (2.0, mixedCents[j] / 1200.0);
@@ -91,9 +90,8 @@ TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
     const auto first = freshStateWithTuning (mixedScale, nullptr);
     auto restored = testhost::loadKovra (kRate, kBlock);
     ASSERT_NE (restored, nullptr);
-    restored->setStateInformation (first.getData(), static_cast<int> (first.getSize()));
-    juce::MemoryBlock second;
-    restored->getStateInformation (second);
+    testhost::restore (*restored, first);
+    const auto second = testhost::stateOf (*restored);
 
     const auto document = testhost::pluginDocument (second);
     ASSERT_NE (document, nullptr);
@@ -106,7 +104,7 @@ TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
 
     auto again = testhost::loadKovra (kRate, kBlock);
     ASSERT_NE (again, nullptr);
-    again->setStateInformation (second.getData(), static_cast<int> (second.getSize()));
+    testhost::restore (*again, second);
     ASSERT_TRUE (testhost::prepare (*restored, kRate, kBlock));
     ASSERT_TRUE (testhost::prepare (*again, kRate, kBlock));
     for (int key = 0; key < 128; ++key)
@@ -135,14 +133,12 @@ TEST (HostTuningState, StateWithoutTuningRestoresTheStandardTuning)
     const auto plain = freshStateWithTuning (nullptr, nullptr);
     auto plugin = testhost::loadPrepared (kRate, kBlock);
     ASSERT_NE (plugin, nullptr);
-    plugin->setStateInformation (scaled.getData(), static_cast<int> (scaled.getSize()));
+    testhost::restore (*plugin, scaled);
     EXPECT_NEAR (kovratest::centsBetween (kMiddleC, frequencyOf (playKey (*plugin, 61))), 150.0, kDriftCents);
 
-    plugin->setStateInformation (plain.getData(), static_cast<int> (plain.getSize()));
+    testhost::restore (*plugin, plain);
     EXPECT_NEAR (kovratest::centsBetween (kMiddleC, frequencyOf (playKey (*plugin, 61))), 100.0, kDriftCents);
-    juce::MemoryBlock saved;
-    plugin->getStateInformation (saved);
-    const auto document = testhost::pluginDocument (saved);
+    const auto document = testhost::pluginDocument (testhost::stateOf (*plugin));
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getChildByName ("vantuTuning"), nullptr);
 }

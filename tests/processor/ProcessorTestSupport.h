@@ -2,6 +2,7 @@
 
 #include "processor/VantuAudioProcessor.h"
 #include "tests/support/AudioRendering.h"
+#include "tests/support/StateBlobs.h"
 
 #include <memory>
 #include <vector>
@@ -40,4 +41,10 @@ using audiotest::allFinite;
 using audiotest::bitIdentical;
 using audiotest::firstNonZeroSample;
 using audiotest::rms;
+
+using audiotest::blockOf;
+using audiotest::documentOf;
+using audiotest::encoded;
+using audiotest::restore;
+using audiotest::stateOf;
 } // namespace kovratest
