@@ -3,6 +3,7 @@
 #include "processor/VantuAudioProcessor.h"
 #include "tests/support/AudioRendering.h"
 #include "tests/support/StateBlobs.h"
+#include "tests/support/SysexTestData.h"
 
 #include <memory>
 #include <vector>
@@ -47,4 +48,9 @@ using audiotest::documentOf;
 using audiotest::encoded;
 using audiotest::restore;
 using audiotest::stateOf;
+
+using audiotest::bulkDumpOf;
+using audiotest::numberedCartridge;
+using audiotest::singleVoiceDump;
+using audiotest::sysex;
 } // namespace kovratest
