@@ -17,15 +17,7 @@ using audiotest::sysex;
 struct Host
 {
     std::unique_ptr<juce::AudioPluginInstance> plugin = testhost::loadPrepared (48000.0, 256);
-    juce::AudioProcessorParameter* program = nullptr;
-
-    Host()
-    {
-        if (plugin != nullptr)
-            for (auto* p : plugin->getParameters())
-                if (p->getName (100) == "Program")
-                    program = p;
-    }
+    juce::AudioProcessorParameter* program = plugin != nullptr ? testhost::parameterNamed (*plugin, "Program") : nullptr;
 
     // The program's name as the host's program parameter shows it now.
     juce::String programName (int index) const

@@ -18,17 +18,9 @@ namespace
 using Events = std::vector<testhost::TimedMidi>;
 
 using testhost::encoded;
+using testhost::parameterNamed;
 using testhost::restore;
 using testhost::stateOf;
-
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
 
 // The names of the 32 programs as the host reads them now: the texts of the program
 // parameter (the hosting classes cache the program list from the instance's creation).

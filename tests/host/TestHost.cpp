@@ -71,6 +71,15 @@ std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int 
     return plugin;
 }
 
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    ADD_FAILURE() << "no parameter " << name;
+    return nullptr;
+}
+
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSamples, int blockSize,
                                  const std::vector<TimedMidi>& events, int outputChannels)
 {

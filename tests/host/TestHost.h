@@ -31,6 +31,10 @@ bool acceptsOutput (juce::AudioPluginInstance& plugin, const juce::AudioChannelS
 // A fresh instance, prepared: fails the calling test (and returns null) when it cannot be.
 std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int blockSize, int outputChannels = 2);
 
+// The instance's parameter whose name (as the host reads it) is `name`; fails the calling
+// test (and returns null) when there is none.
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name);
+
 using audiotest::TimedMidi;
 
 // Renders numSamples in host blocks of blockSize, delivering each event in the block that
