@@ -20,13 +20,6 @@ using namespace kovratest;
 
 namespace
 {
-std::vector<uint8_t> fmxImage (const std::string& name)
-{
-    xdsp::FmxProgram program;
-    program.name = name;
-    return serializeFmxProgram (program);
-}
-
 std::vector<uint8_t> decoded (const juce::XmlElement& e, const char* attribute)
 {
     std::vector<uint8_t> out;

@@ -5,7 +5,9 @@
 #include "tests/support/StateBlobs.h"
 #include "tests/support/SysexTestData.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kovratest
@@ -33,6 +35,9 @@ struct PreparedProcessor
 juce::MidiMessage noteOn (int channel, int key, int velocity = 100);
 juce::MidiMessage noteOff (int channel, int key);
 juce::MidiMessage cc (int channel, int number, int value);
+
+// The stored bytes of a fresh FMX program with the given name.
+std::vector<uint8_t> fmxImage (const std::string& name);
 
 // Slots whose key is held / that render.
 std::vector<int> heldSlots (const VantuAudioProcessor& p);
