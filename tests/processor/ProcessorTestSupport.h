@@ -36,6 +36,21 @@ juce::MidiMessage noteOn (int channel, int key, int velocity = 100);
 juce::MidiMessage noteOff (int channel, int key);
 juce::MidiMessage cc (int channel, int number, int value);
 
+// Keeps the tuning errors the processor reports, and whether each came on the message thread.
+struct ReportRecorder
+{
+    std::vector<TuningBuildError> errors;
+    std::vector<bool> onMessageThread;
+
+    TuningErrorReporter reporter()
+    {
+        return [this] (const TuningBuildError& e) {
+            errors.push_back (e);
+            onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+        };
+    }
+};
+
 // The stored bytes of a fresh FMX program with the given name.
 std::vector<uint8_t> fmxImage (const std::string& name);
 

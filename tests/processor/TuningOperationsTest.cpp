@@ -33,21 +33,6 @@ const std::string octaveThirteen = "12\n0\n127\n60\n69\n440.0\n13\n0\n1\n2\n3\n4
 
 constexpr double kMiddleC = 261.6255653005986;
 
-// Records every report with the thread it arrived on.
-struct ReportRecorder
-{
-    std::vector<TuningBuildError> errors;
-    std::vector<bool> onMessageThread;
-
-    TuningErrorReporter reporter()
-    {
-        return [this] (const TuningBuildError& e) {
-            errors.push_back (e);
-            onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
-        };
-    }
-};
-
 // Every note of every voice holds the state.
 bool everyNoteHolds (const VantuAudioProcessor& p, const TuningState* state)
 {

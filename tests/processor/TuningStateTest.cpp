@@ -8,6 +8,7 @@
 
 using kovratest::blockOf;
 using kovratest::documentOf;
+using kovratest::ReportRecorder;
 using kovratest::restore;
 using kovratest::stateOf;
 
@@ -84,15 +85,6 @@ namespace
 {
 const std::string fiveNotes = "! five.scl\n!\nFive\n 5\n!\n 240.0\n 480.0\n 720.0\n 960.0\n 2/1\n";
 const std::string fiveKeysAtA = "5\n0\n127\n60\n69\n440.0\n5\n0\n1\n2\n3\n4\n";
-
-struct ReportRecorder
-{
-    std::vector<TuningBuildError> errors;
-    TuningErrorReporter reporter()
-    {
-        return [this] (const TuningBuildError& e) { errors.push_back (e); };
-    }
-};
 } // namespace
 
 // The state carries the texts in its second element, and a fresh instance restores the same
