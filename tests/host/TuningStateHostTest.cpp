@@ -1,6 +1,7 @@
 #include "TestHost.h"
 
 #include "../processor/PitchMeter.h"
+#include "tests/support/TuningTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,8 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr double kMiddleC = 261.6255653005986;
 
-// Five notes in cents and ratios, and the cents of its degrees 0..5.
-const char* const mixedScale = "! mixed.scl\n!\nCents and ratios\n 5\n!\n 150.0\n 5/4\n 498.5\n 3/2\n 2/1\n";
-const double mixedCents[] = { 0.0, 150.0, 386.3137138648348, 498.5, 701.9550008653874, 1200.0 };
+using audiotest::mixedCents;
+using audiotest::mixedScale;
 
 // The state of a fresh instance, with the tuning element set to the texts (none for null).
 juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
@@ -64,7 +64,7 @@ constexpr double kDriftCents = 1.5;
 // host prepares it: key 60 + j sounds at middle C times degree j of the scale.
 TEST (HostTuningState, RestoredScalePlaysItsPitches)
 {
-    const auto state = freshStateWithTuning (mixedScale, nullptr);
+    const auto state = freshStateWithTuning (mixedScale.c_str(), nullptr);
     for (const bool restoreFirst : { true, false })
     {
         auto plugin = testhost::loadKovra (kRate, kBlock);
@@ -87,7 +87,7 @@ TEST (HostTuningState, RestoredScalePlaysItsPitches)
 // every key, and the saved state carries the scale text.
 TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
 {
-    const auto first = freshStateWithTuning (mixedScale, nullptr);
+    const auto first = freshStateWithTuning (mixedScale.c_str(), nullptr);
     auto restored = testhost::loadKovra (kRate, kBlock);
     ASSERT_NE (restored, nullptr);
     testhost::restore (*restored, first);
@@ -98,7 +98,7 @@ TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
     const auto* tuning = document->getChildByName ("vantuTuning");
     ASSERT_NE (tuning, nullptr);
     ASSERT_NE (tuning->getChildByName ("scl"), nullptr);
-    EXPECT_EQ (tuning->getChildByName ("scl")->getAllSubText(), mixedScale);
+    EXPECT_EQ (tuning->getChildByName ("scl")->getAllSubText(), mixedScale.c_str());
     ASSERT_NE (tuning->getChildByName ("kbm"), nullptr);
     EXPECT_EQ (tuning->getChildByName ("kbm")->getAllSubText(), "");
 
@@ -129,7 +129,7 @@ TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
 // plays a scale: a project saved without one sounds as it was saved.
 TEST (HostTuningState, StateWithoutTuningRestoresTheStandardTuning)
 {
-    const auto scaled = freshStateWithTuning (mixedScale, nullptr);
+    const auto scaled = freshStateWithTuning (mixedScale.c_str(), nullptr);
     const auto plain = freshStateWithTuning (nullptr, nullptr);
     auto plugin = testhost::loadPrepared (kRate, kBlock);
     ASSERT_NE (plugin, nullptr);

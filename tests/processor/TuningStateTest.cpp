@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "processor/TuningStateElement.h"
+#include "tests/support/TuningTexts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,7 +85,7 @@ TEST (TuningStateElement, AbsentOrOddElementsReadAsNoText)
 namespace
 {
 const std::string fiveNotes = "! five.scl\n!\nFive\n 5\n!\n 240.0\n 480.0\n 720.0\n 960.0\n 2/1\n";
-const std::string fiveKeysAtA = "5\n0\n127\n60\n69\n440.0\n5\n0\n1\n2\n3\n4\n";
+using audiotest::fiveKeysAtA;
 } // namespace
 
 // The state carries the texts in its second element, and a fresh instance restores the same
