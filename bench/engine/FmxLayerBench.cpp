@@ -1,5 +1,6 @@
 #include "engine/FmxLayer.h"
 #include "engine/FmxWaves.h"
+#include "tests/engine/PreparedFmxProgram.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,16 +11,9 @@ namespace
 {
 constexpr double kRate = 48000.0;
 
-std::shared_ptr<const xdsp::FmxProgram> initFmx()
-{
-    auto p = std::make_shared<xdsp::FmxProgram>();
-    p->prepareFixedPoint();
-    return p;
-}
-
 // All six operators in a modulation ring with feedback, each heard and panned, the
 // saturator with noise and both Z filters in parallel, LFOs on every level and the cutoff.
-std::shared_ptr<const xdsp::FmxProgram> everyUnit()
+std::shared_ptr<xdsp::FmxProgram> everyUnit()
 {
     auto p = std::make_shared<xdsp::FmxProgram>();
     for (int u = 0; u < 8; ++u)
@@ -45,7 +39,7 @@ std::shared_ptr<const xdsp::FmxProgram> everyUnit()
     return p;
 }
 
-void renderLayer (benchmark::State& state, std::shared_ptr<const xdsp::FmxProgram> (*make)())
+void renderLayer (benchmark::State& state, std::shared_ptr<xdsp::FmxProgram> (*make)())
 {
     xdsp::DspTables tables;
     tables.buildDspTables (48000);

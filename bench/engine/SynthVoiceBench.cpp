@@ -1,15 +1,6 @@
-#include "engine/BlockModulation.h"
-#include "engine/DspTables.h"
-#include "engine/EngineRates.h"
-#include "engine/FmCore.h"
 #include "engine/FmxProgram.h"
 #include "engine/FmxTables.h"
-#include "engine/SynthControls.h"
-#include "engine/SynthVoice.h"
-
-#include "patches/Dx7VoiceLayout.h"
-#include "patches/ExtendedParameters.h"
-#include "tuning/StandardTuning.h"
+#include "tests/engine/SynthVoiceTestRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +14,10 @@ namespace
 {
 constexpr int kRate = 48000;
 
-using Voice = std::array<uint8_t, dx7::kCurrentVoiceSize>;
-
 // Six sine operators at full output through the given algorithm, sustaining.
-Voice sixOperatorVoice (int algorithm)
+testvoice::Voice sixOperatorVoice (int algorithm)
 {
-    Voice v {};
+    testvoice::Voice v {};
     for (int k = 0; k < 6; ++k)
     {
         uint8_t* op = v.data() + dx7::operatorOffset (k);
@@ -53,40 +42,14 @@ Voice sixOperatorVoice (int algorithm)
     return v;
 }
 
-struct Rig
+// The test rig at 48 kHz with that voice; the FMX tables are built before anything is timed.
+struct Rig : VoiceRig
 {
-    Rig() : controls (core)
+    Rig() : VoiceRig (kRate)
     {
-        rates.prepare (kRate);
-        tables->buildDspTables (kRate);
         ensureFmxTables();
-        for (int r = 0; r < xparam::kNumRows; ++r)
-            ext[static_cast<size_t> (r)] = extendedParameterTable[r].defaultValue;
-        modulation.extendedParameters = ext.data();
         voiceData = sixOperatorVoice (0);
     }
-
-    std::unique_ptr<SynthVoice> makeVoice (int index)
-    {
-        auto v = std::make_unique<SynthVoice> (tuning, nullptr, rates, *tables, index);
-        v->extendedParameters = ext.data();
-        v->fmxProgramSource = &program;
-        return v;
-    }
-
-    void setParam (int row, int32_t value) { ext[static_cast<size_t> (row)] = value; }
-
-    FmCore core;
-    SynthControls controls;
-    EngineRates rates;
-    std::unique_ptr<xdsp::DspTables> tables = std::make_unique<xdsp::DspTables>();
-    std::shared_ptr<TuningState> tuning = makeStandardTuning();
-    std::array<int32_t, xparam::kNumRows> ext {};
-    std::shared_ptr<xdsp::FmxProgram> program;
-    Voice voiceData {};
-    BlockModulation modulation {};
-    alignas (16) int32_t left[64] {};
-    alignas (16) int32_t right[64] {};
 };
 
 void renderVoices (benchmark::State& state, Rig& rig, std::vector<std::unique_ptr<SynthVoice>>& voices)
@@ -94,7 +57,7 @@ void renderVoices (benchmark::State& state, Rig& rig, std::vector<std::unique_pt
     for (auto _ : state)
     {
         for (auto& v : voices)
-            v->render (rig.left, rig.right, 1 << 23, 1 << 24, &rig.controls, &rig.modulation);
+            v->render (rig.left.data(), rig.right.data(), 1 << 23, 1 << 24, &rig.controls, &rig.modulation);
         benchmark::DoNotOptimize (rig.left);
         benchmark::DoNotOptimize (rig.right);
     }
@@ -127,21 +90,21 @@ BENCHMARK (plainDx7Voice);
 static void worstCaseVoice (benchmark::State& state)
 {
     Rig rig;
-    rig.setParam (xparam::VUNI, 8);
-    rig.setParam (xparam::VDET, 40);
-    rig.setParam (xparam::VWID, 100);
-    rig.setParam (xparam::VDRF, 50);
-    rig.setParam (xparam::FMOD, xdsp::VoiceFilter::kLowPass24);
-    rig.setParam (xparam::FCUT, 90);
-    rig.setParam (xparam::FRES, 60);
-    rig.setParam (xparam::FDRV, 60);
-    rig.setParam (xparam::FENV, 40);
-    rig.setParam (xparam::ALVL, 80);
-    rig.setParam (xparam::AWAV, AnalogLayer::kSuperSaw);
-    rig.setParam (xparam::APW, 60);
-    rig.setParam (xparam::ASUB, 50);
-    rig.setParam (xparam::ANOI, 30);
-    rig.setParam (xparam::AFMD, xdsp::VoiceFilter::kLowPass24);
+    rig.param (xparam::VUNI) = 8;
+    rig.param (xparam::VDET) = 40;
+    rig.param (xparam::VWID) = 100;
+    rig.param (xparam::VDRF) = 50;
+    rig.param (xparam::FMOD) = xdsp::VoiceFilter::kLowPass24;
+    rig.param (xparam::FCUT) = 90;
+    rig.param (xparam::FRES) = 60;
+    rig.param (xparam::FDRV) = 60;
+    rig.param (xparam::FENV) = 40;
+    rig.param (xparam::ALVL) = 80;
+    rig.param (xparam::AWAV) = AnalogLayer::kSuperSaw;
+    rig.param (xparam::APW) = 60;
+    rig.param (xparam::ASUB) = 50;
+    rig.param (xparam::ANOI) = 30;
+    rig.param (xparam::AFMD) = xdsp::VoiceFilter::kLowPass24;
     rig.controls.anyOperatorPan = true;
     for (int k = 0; k < 6; ++k)
     {
@@ -168,7 +131,7 @@ static void fourFmxLayers (benchmark::State& state)
     }
     program->prepareFixedPoint();
     rig.program = program;
-    rig.setParam (xparam::VUNI, 4);
+    rig.param (xparam::VUNI) = 4;
     std::vector<std::unique_ptr<SynthVoice>> voices;
     startHeld (rig, voices, 1);
     renderVoices (state, rig, voices);
@@ -185,7 +148,7 @@ static void idleVoices32 (benchmark::State& state)
     {
         v->release();
         for (int b = 0; b < 4000 && ! v->isIdle(); ++b)
-            v->render (rig.left, rig.right, 1 << 23, 1 << 24, &rig.controls, &rig.modulation);
+            v->render (rig.left.data(), rig.right.data(), 1 << 23, 1 << 24, &rig.controls, &rig.modulation);
     }
     renderVoices (state, rig, voices);
 }
@@ -201,7 +164,7 @@ static void isIdle32 (benchmark::State& state)
     {
         v->release();
         for (int b = 0; b < 4000 && ! v->isIdle(); ++b)
-            v->render (rig.left, rig.right, 1 << 23, 1 << 24, &rig.controls, &rig.modulation);
+            v->render (rig.left.data(), rig.right.data(), 1 << 23, 1 << 24, &rig.controls, &rig.modulation);
     }
     for (auto _ : state)
     {

@@ -1,3 +1,4 @@
+#include "tests/support/TuningTexts.h"
 #include "tuning/SCLAndKBMTuningState.h"
 #include "tuning/StandardTuning.h"
 #include "tuning/TuningBuilders.h"
@@ -17,8 +18,6 @@ std::string largeScaleText()
     return text;
 }
 
-const std::string twelveKeyMapping = "12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n";
-
 // Parse and build, as a dropped file or a restored state does on the message thread.
 void buildScaleTuning (benchmark::State& state)
 {
@@ -31,7 +30,7 @@ void buildScaleAndMappingTuning (benchmark::State& state)
 {
     const std::string text = largeScaleText();
     for (auto _ : state)
-        benchmark::DoNotOptimize (makeScaleAndMappingTuning (text, twelveKeyMapping));
+        benchmark::DoNotOptimize (makeScaleAndMappingTuning (text, audiotest::twelveKeysAtA));
 }
 
 // The audio thread's question, once per key; the standard tuning is the baseline.

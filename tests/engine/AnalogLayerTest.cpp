@@ -17,8 +17,7 @@ struct Fixture
 {
     Fixture()
     {
-        for (int r = 0; r < xparam::kNumRows; ++r)
-            params[r] = extendedParameterTable[r].defaultValue;
+        resetExtendedParameters (params.data());
         params[xparam::ASUB] = 0;
         params[xparam::ANOI] = 0;
     }

@@ -1,3 +1,5 @@
+#include "KernelTestNote.h"
+
 #include "engine/EngineMkI.h"
 
 #include <gtest/gtest.h>
@@ -6,26 +8,13 @@
 
 namespace
 {
-using Block = std::array<int32_t, 64>;
+using kerneltest::Block;
+using kerneltest::kNoFeedback;
+using kerneltest::Note;
+using kerneltest::setUnity;
 
 constexpr int32_t kUnityLevel = fixed::kLogUnity;
 constexpr int32_t kUnityAttenuation = 2048; // attenuation of log level 14 * 2^24
-constexpr int kNoFeedback = 16;
-
-struct Note
-{
-    OperatorParams ops[6] {};
-    int32_t feedback[2] {};
-};
-
-// An operator at unity that was already at unity in the previous block.
-void setUnity (OperatorParams& op, int32_t increment, uint32_t phase = 0)
-{
-    op.logLevel = kUnityLevel;
-    op.lastGain = kUnityAttenuation;
-    op.increment = increment;
-    op.phase = phase;
-}
 
 int32_t sine (uint32_t phase, uint32_t attenuation)
 {
@@ -73,7 +62,7 @@ TEST (EngineMkI, LoneCarrierAtConstantAttenuation)
 {
     EngineMkI engine;
     Note note;
-    setUnity (note.ops[5], 167391, 4321);
+    setUnity (note.ops[5], kUnityAttenuation, 167391, 4321);
     Block out {};
     engine.renderBlock (out.data(), note.ops, 31, note.feedback, kNoFeedback);
     for (uint32_t n = 0; n < 64; ++n)
@@ -131,7 +120,7 @@ TEST (EngineMkI, SelfFeedbackShiftByAlgorithm)
     {
         EngineMkI engine;
         Note note;
-        setUnity (note.ops[c.feedbackOp], 60000);
+        setUnity (note.ops[c.feedbackOp], kUnityAttenuation, 60000);
         note.feedback[0] = 2000000;
         note.feedback[1] = -700000;
         Block out {};
@@ -160,8 +149,8 @@ TEST (EngineMkI, Algorithm6WithoutFeedbackRoutesThroughTheBus)
 {
     EngineMkI engine;
     Note note;
-    setUnity (note.ops[0], 30000, 11);  // OP6 into bus 1
-    setUnity (note.ops[1], 120000, 22); // OP5 reads it and adds into the output
+    setUnity (note.ops[0], kUnityAttenuation, 30000, 11);  // OP6 into bus 1
+    setUnity (note.ops[1], kUnityAttenuation, 120000, 22); // OP5 reads it and adds into the output
     note.feedback[0] = note.feedback[1] = 3000000;
     Block out {};
     engine.renderBlock (out.data(), note.ops, 5, note.feedback, kNoFeedback);
@@ -186,7 +175,7 @@ TEST (EngineMkI, FeedbackLoopsSpanTheirOperators)
         const int32_t levels[3] = { kUnityLevel, kUnityLevel - (1 << 23), kUnityLevel - (3 << 22) };
         for (int g = 0; g < groupSize; ++g)
         {
-            setUnity (note.ops[g], increments[g], 100u * static_cast<uint32_t> (g));
+            setUnity (note.ops[g], kUnityAttenuation, increments[g], 100u * static_cast<uint32_t> (g));
             note.ops[g].logLevel = levels[g];
             note.ops[g].lastGain = 9000; // ramps for OP6; the others hold their new level
         }
@@ -224,8 +213,8 @@ TEST (EngineMkI, SplitLoopTakesTheCarriersPan)
     // Algorithm 6 with feedback: the pair's output is panned with OP5's gains.
     EngineMkI engine;
     Note note;
-    setUnity (note.ops[0], 30000);
-    setUnity (note.ops[1], 70000);
+    setUnity (note.ops[0], kUnityAttenuation, 30000);
+    setUnity (note.ops[1], kUnityAttenuation, 70000);
     const int32_t left[6] = { 32768, 8192, 0, 0, 0, 0 };
     const int32_t right[6] = { 0, 24576, 0, 0, 0, 0 };
     Block outLeft {}, outRight {};

@@ -1,3 +1,5 @@
+#include "KernelTestNote.h"
+
 #include "engine/EngineOpl.h"
 
 #include <gtest/gtest.h>
@@ -6,25 +8,13 @@
 
 namespace
 {
-using Block = std::array<int32_t, 64>;
+using kerneltest::Block;
+using kerneltest::kNoFeedback;
+using kerneltest::Note;
+using kerneltest::setUnity;
 
 constexpr int32_t kUnityLevel = fixed::kLogUnity;
 constexpr int32_t kUnityAttenuation = 64; // attenuation of log level 14 * 2^24
-constexpr int kNoFeedback = 16;
-
-struct Note
-{
-    OperatorParams ops[6] {};
-    int32_t feedback[2] {};
-};
-
-void setUnity (OperatorParams& op, int32_t increment, uint32_t phase = 0)
-{
-    op.logLevel = kUnityLevel;
-    op.lastGain = kUnityAttenuation;
-    op.increment = increment;
-    op.phase = phase;
-}
 
 int32_t sine (uint32_t phase, uint32_t a8)
 {
@@ -76,7 +66,7 @@ TEST (EngineOpl, LoneCarrierAndItsRamp)
 {
     EngineOpl engine;
     Note note;
-    setUnity (note.ops[5], 167391, 999);
+    setUnity (note.ops[5], kUnityAttenuation, 167391, 999);
     note.ops[4].logLevel = kUnityLevel; // OP2 of algorithm 32 ramps from "no previous block"
     note.ops[4].increment = 50000;
     Block out {};
@@ -120,9 +110,9 @@ TEST (EngineOpl, ModulationAndFeedbackAsInFmCore)
     // modulates OP1 through bus 1.
     EngineOpl engine;
     Note note;
-    setUnity (note.ops[0], 40000);
-    setUnity (note.ops[4], 50000, 777);
-    setUnity (note.ops[5], 167391);
+    setUnity (note.ops[0], kUnityAttenuation, 40000);
+    setUnity (note.ops[4], kUnityAttenuation, 50000, 777);
+    setUnity (note.ops[5], kUnityAttenuation, 167391);
     note.feedback[0] = 600000;
     note.feedback[1] = 900000;
     Block out {};
@@ -144,7 +134,7 @@ TEST (EngineOpl, IgnoresTheCarrierSplit)
 {
     EngineOpl engine;
     Note note;
-    setUnity (note.ops[5], 167391);
+    setUnity (note.ops[5], kUnityAttenuation, 167391);
     const int32_t gains[6] = { 0, 0, 0, 0, 0, 100 };
     Block outLeft {}, outRight {};
     CarrierSplit split { outRight.data(), gains, gains };

@@ -1,3 +1,5 @@
+#include "KernelTestNote.h"
+
 #include "engine/Algorithms.h"
 #include "engine/CoreTables.h"
 #include "engine/FmCore.h"
@@ -9,32 +11,20 @@
 
 namespace
 {
-using Block = std::array<int32_t, 64>;
+using kerneltest::Block;
+using kerneltest::kNoFeedback;
+using kerneltest::Note;
+using kerneltest::setUnity;
 
 constexpr int32_t kFull = fixed::kLogUnity;  // unity gain
-constexpr int kNoFeedback = 16;
-
-struct Note
-{
-    OperatorParams ops[6] {};
-    int32_t feedback[2] {};
-};
-
-// Operator i (OP6 = 0 .. OP1 = 5) sounding at unity gain from the block start.
-void setUnity (OperatorParams& op, int32_t increment, uint32_t phase = 0)
-{
-    op.logLevel = kFull;
-    op.lastGain = 1 << 24;
-    op.increment = increment;
-    op.phase = phase;
-}
+constexpr int32_t kUnityGain = 1 << 24;      // the last gain of an operator at unity, Q24
 } // namespace
 
 TEST (FmCore, LoneCarrierIsTheSineTable)
 {
     FmCore core;
     Note note;
-    setUnity (note.ops[5], 167391, 123456);
+    setUnity (note.ops[5], kUnityGain, 167391, 123456);
     Block out {};
     core.renderBlock (out.data(), note.ops, 31, note.feedback, kNoFeedback);
     for (int n = 0; n < 64; ++n)
@@ -79,8 +69,8 @@ TEST (FmCore, ModulatorShiftsCarrierPhase)
     // Algorithm 1: OP2 writes bus 1, OP1 reads it and adds into the output.
     FmCore core;
     Note note;
-    setUnity (note.ops[4], 50000, 777);
-    setUnity (note.ops[5], 167391);
+    setUnity (note.ops[4], kUnityGain, 50000, 777);
+    setUnity (note.ops[5], kUnityGain, 167391);
     Block out {};
     core.renderBlock (out.data(), note.ops, 0, note.feedback, kNoFeedback);
     for (uint32_t n = 0; n < 64; ++n)
@@ -94,9 +84,9 @@ TEST (FmCore, FadedModulatorClearsItsBus)
 {
     FmCore core;
     Note note;
-    setUnity (note.ops[4], 50000);
+    setUnity (note.ops[4], kUnityGain, 50000);
     note.ops[4].logLevel = 0;  // audible at the start of the first block only
-    setUnity (note.ops[5], 167391);
+    setUnity (note.ops[5], kUnityGain, 167391);
     Block first {}, second {};
     core.renderBlock (first.data(), note.ops, 0, note.feedback, kNoFeedback);
     EXPECT_NE (first[10], sineLookup (10u * 167391u));  // still modulated while ramping down
@@ -111,7 +101,7 @@ TEST (FmCore, SelfFeedbackFollowsItsHistory)
     {
         FmCore core;
         Note note;
-        setUnity (note.ops[0], 60000);  // algorithm 32: OP6 has feedback and is a carrier
+        setUnity (note.ops[0], kUnityGain, 60000);  // algorithm 32: OP6 has feedback and is a carrier
         note.feedback[0] = 1000000;
         note.feedback[1] = -300000;
         Block out {};
@@ -135,7 +125,7 @@ TEST (FmCore, FeedbackShiftAbove15PlaysUnmodulated)
 {
     FmCore core;
     Note note;
-    setUnity (note.ops[0], 60000);
+    setUnity (note.ops[0], kUnityGain, 60000);
     note.feedback[0] = note.feedback[1] = 5000000;
     Block out {};
     core.renderBlock (out.data(), note.ops, 31, note.feedback, kNoFeedback);
@@ -149,7 +139,7 @@ TEST (FmCore, WaveTableOperatorInterpolates)
     const int32_t* saw = getOperatorWaveTable (7);
     FmCore core;
     Note note;
-    setUnity (note.ops[5], 167391, 5);
+    setUnity (note.ops[5], kUnityGain, 167391, 5);
     note.ops[5].waveTable = saw;
     Block out {};
     core.renderBlock (out.data(), note.ops, 31, note.feedback, kNoFeedback);
@@ -167,7 +157,7 @@ TEST (FmCore, SplitRenderPansEachCarrier)
     FmCore core;
     Note note;
     for (int i = 0; i < 6; ++i)
-        setUnity (note.ops[i], 20000 * (i + 1));
+        setUnity (note.ops[i], kUnityGain, 20000 * (i + 1));
     const int32_t left[6] = { 32768, 0, 16384, 8192, 32768, 100 };
     const int32_t right[6] = { 0, 32768, 16384, 24576, 32768, 32000 };
     Block outLeft {}, outRight {};

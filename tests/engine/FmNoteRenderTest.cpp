@@ -45,13 +45,6 @@ public:
     int32_t gainsIn[6] {};
 };
 
-class QuarterToneTuning final : public TuningState
-{
-public:
-    int32_t noteToLogFrequency (int key) const noexcept override { return 50857777 + key * 699050; }
-    bool isDefaultTuning() const noexcept override { return false; }
-};
-
 // The release at rate 50 of an otherwise instant one-carrier voice.
 testvoice::Voice slowReleaseVoice()
 {

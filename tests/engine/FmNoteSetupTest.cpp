@@ -16,15 +16,6 @@ namespace global = dx7::global;
 namespace
 {
 constexpr int kOp1 = 5;  // block 5 is OP1
-
-// A microtuning: quarter tones from key 0, so the engine must not treat it as standard.
-class QuarterToneTuning final : public TuningState
-{
-public:
-    int32_t noteToLogFrequency (int key) const noexcept override { return 50857777 + key * 699050; }
-    bool isDefaultTuning() const noexcept override { return false; }
-    int notesPerPeriod() const noexcept override { return 24; }
-};
 } // namespace
 
 TEST (FmNoteSetup, VelocityOffsets)

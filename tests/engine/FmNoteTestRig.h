@@ -13,6 +13,15 @@
 #include <memory>
 #include <vector>
 
+// A microtuning: quarter tones from key 0, so the engine must not treat it as standard.
+class QuarterToneTuning final : public TuningState
+{
+public:
+    int32_t noteToLogFrequency (int key) const noexcept override { return 50857777 + key * 699050; }
+    bool isDefaultTuning() const noexcept override { return false; }
+    int notesPerPeriod() const noexcept override { return 24; }
+};
+
 // What a processor gives its FM notes, for one sample rate.
 struct FmNoteTestRig
 {

@@ -1,3 +1,5 @@
+#include "PreparedFmxProgram.h"
+
 #include "engine/CoreTables.h"
 #include "engine/FmxLayer.h"
 #include "engine/FmxWaves.h"
@@ -14,12 +16,6 @@ using xdsp::FmxProgram;
 namespace
 {
 constexpr int32_t kQ24 = 1 << 24;
-
-std::shared_ptr<const FmxProgram> prepared (FmxProgram p)
-{
-    p.prepareFixedPoint();
-    return std::make_shared<const FmxProgram> (std::move (p));
-}
 
 void setEnvelope (FmxProgram& p, int n, std::vector<float> times, std::vector<float> levels, int loopStart, int loopEnd)
 {
@@ -87,7 +83,7 @@ TEST_F (FmxLayerTest, ConstructedAndNullProgram)
 
     // Without tables the layer cannot play.
     FmxLayer orphan;
-    orphan.start (prepared (FmxProgram()), 60, 100, false, nullptr);
+    orphan.start (initFmx(), 60, 100, false, nullptr);
     EXPECT_FALSE (orphan.active);
 }
 
@@ -323,7 +319,7 @@ TEST_F (FmxLayerTest, EasyMacros)
 
 TEST_F (FmxLayerTest, InitFmxPlays440HzAndStopsAfterItsRelease)
 {
-    layer.start (prepared (FmxProgram()), 69, 100, false, nullptr);
+    layer.start (initFmx(), 69, 100, false, nullptr);
     const Rendered r = render (690);   // about one second
     int crossings = 0;
     for (size_t i = 1; i < 44100; ++i)

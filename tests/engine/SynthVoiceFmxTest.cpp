@@ -1,3 +1,4 @@
+#include "PreparedFmxProgram.h"
 #include "SynthVoiceTestRig.h"
 
 #include "engine/SharedHandover.h"
@@ -7,13 +8,6 @@
 
 namespace
 {
-std::shared_ptr<xdsp::FmxProgram> initFmx()
-{
-    auto p = std::make_shared<xdsp::FmxProgram>();
-    p->prepareFixedPoint();
-    return p;
-}
-
 FmxRenderContext contextOf (const VoiceRig& rig)
 {
     FmxRenderContext c;

@@ -27,8 +27,7 @@ struct VoiceRig
     {
         rates.prepare (sampleRate);
         tables->buildDspTables (sampleRate);
-        for (int r = 0; r < xparam::kNumRows; ++r)
-            ext[static_cast<size_t> (r)] = extendedParameterTable[r].defaultValue;
+        resetExtendedParameters (ext.data());
         voiceData = testvoice::initVoice();
         modulation.extendedParameters = ext.data();
     }
@@ -62,5 +61,5 @@ struct VoiceRig
     std::shared_ptr<xdsp::FmxProgram> program;
     testvoice::Voice voiceData {};
     BlockModulation modulation {};
-    Block left {}, right {};
+    alignas (16) Block left {}, right {};
 };

@@ -7,6 +7,7 @@
 #include "patches/ExtendedParameters.h"
 #include "patches/PatchFile.h"
 #include "processor/VantuAudioProcessor.h"
+#include "tests/support/StateBlobs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -50,8 +51,7 @@ struct Harness
         xdsp::FmxProgram live;
         processor->installFmxProgram (serializeFmxProgram (live), false);
         processor->setExtendedParameter (xparam::MBRT, 20);
-        processor->getStateInformation (saved);
-        document = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+        document = audiotest::documentOf (*processor);
         check (document != nullptr);
 
         // A bank of four patches keeps each input's restore short; the other slots come
@@ -61,22 +61,12 @@ struct Harness
         records[2].name = "A LONGER NAME";
         records[3].extendedParameters[xparam::VUNI] = 4;
         const auto bank = xdsp::writeBankFile (records.data(), 4, "Fuzz");
-        document->getChildByName ("kovra")->setAttribute ("bank", juce::MemoryBlock (bank.data(), bank.size()).toBase64Encoding());
-        saved.reset();
-        juce::AudioProcessor::copyXmlToBinary (*document, saved);
+        document->getChildByName ("kovra")->setAttribute ("bank", audiotest::encoded (bank));
+        saved = audiotest::blockOf (*document);
     }
 
-    void restore (const juce::MemoryBlock& m)
-    {
-        processor->setStateInformation (m.getData(), static_cast<int> (m.getSize()));
-    }
-
-    void restore (const juce::XmlElement& doc)
-    {
-        juce::MemoryBlock m;
-        juce::AudioProcessor::copyXmlToBinary (doc, m);
-        restore (m);
-    }
+    void restore (const juce::MemoryBlock& m) { audiotest::restore (*processor, m); }
+    void restore (const juce::XmlElement& doc) { audiotest::restore (*processor, doc); }
 
     void checkInstance()
     {

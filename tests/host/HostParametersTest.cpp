@@ -14,14 +14,6 @@ juce::uint32 expectedId (const juce::String& name)
 {
     return static_cast<juce::uint32> (name.hashCode()) & 0x7fffffffu;
 }
-
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
-}
 } // namespace
 
 TEST (HostParameters, TheHostSeesTheParametersInOrder)
@@ -83,7 +75,7 @@ TEST (HostParameters, ValuesAndTextsThroughTheHost)
     testhost::render (*plugin, 256, 256);
     EXPECT_EQ (algorithm->getCurrentValueAsText(), "17");
 
-    auto* detune = parameterNamed (*plugin, "OP1 OSC DETUNE");
+    auto* detune = testhost::parameterNamed (*plugin, "OP1 OSC DETUNE");
     ASSERT_NE (detune, nullptr);
     for (const auto& [x, text] : { std::pair { 0.0f, "-7" }, std::pair { 0.5f, "0" }, std::pair { 1.0f, "7" } })
     {
@@ -91,6 +83,6 @@ TEST (HostParameters, ValuesAndTextsThroughTheHost)
         testhost::render (*plugin, 256, 256);
         EXPECT_EQ (detune->getCurrentValueAsText(), text) << x;
     }
-    EXPECT_EQ (parameterNamed (*plugin, "TRANSPOSE")->getCurrentValueAsText(), "0");
-    EXPECT_EQ (parameterNamed (*plugin, "OP2 SWITCH")->getCurrentValueAsText(), "OP2 SWITCH ON");
+    EXPECT_EQ (testhost::parameterNamed (*plugin, "TRANSPOSE")->getCurrentValueAsText(), "0");
+    EXPECT_EQ (testhost::parameterNamed (*plugin, "OP2 SWITCH")->getCurrentValueAsText(), "OP2 SWITCH ON");
 }

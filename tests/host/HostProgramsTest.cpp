@@ -1,4 +1,5 @@
 #include "TestHost.h"
+#include "tests/support/SysexTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,65 +9,15 @@ namespace
 {
 using Bytes = std::vector<juce::uint8>;
 
-int checksum (const juce::uint8* bytes, int n)
-{
-    unsigned sum = 0;
-    for (int i = 0; i < n; ++i)
-        sum += bytes[i];
-    return static_cast<int> ((0u - sum) & 127u);
-}
-
-// A 32-voice dump whose voices are named "VOICE 00" .. "VOICE 31", algorithm = slot.
-Bytes cartridgeDump()
-{
-    Bytes d (4104, 0);
-    const juce::uint8 header[] = { 0xF0, 0x43, 0x00, 0x09, 0x20, 0x00 };
-    std::copy (header, header + 6, d.begin());
-    for (int slot = 0; slot < 32; ++slot)
-    {
-        juce::uint8* v = d.data() + 6 + 128 * slot;
-        for (int k = 0; k < 6; ++k)
-            v[17 * k + 15] = 2;  // frequency coarse 1
-        v[110] = static_cast<juce::uint8> (slot);
-        const auto name = juce::String::formatted ("VOICE %02d  ", slot);
-        for (int i = 0; i < 10; ++i)
-            v[118 + i] = static_cast<juce::uint8> (name[i]);
-    }
-    d[4102] = static_cast<juce::uint8> (checksum (d.data() + 6, 4096));
-    d[4103] = 0xF7;
-    return d;
-}
-
-Bytes voiceDump (int algorithm, int length)
-{
-    Bytes d { 0xF0, 0x43, 0x00, 0x00, 0x01, 0x1B };
-    Bytes voice (155, 0);
-    voice[134] = static_cast<juce::uint8> (algorithm);
-    voice[144] = 24;
-    d.insert (d.end(), voice.begin(), voice.end());
-    d.push_back (static_cast<juce::uint8> (checksum (voice.data(), 155)));
-    d.push_back (0xF7);
-    d.resize (static_cast<size_t> (length));
-    return d;
-}
-
-juce::MidiMessage sysex (const Bytes& b)
-{
-    return juce::MidiMessage (b.data(), static_cast<int> (b.size()));
-}
+using audiotest::bulkDumpOf;
+using audiotest::numberedCartridge;
+using audiotest::singleVoiceDump;
+using audiotest::sysex;
 
 struct Host
 {
     std::unique_ptr<juce::AudioPluginInstance> plugin = testhost::loadPrepared (48000.0, 256);
-    juce::AudioProcessorParameter* program = nullptr;
-
-    Host()
-    {
-        if (plugin != nullptr)
-            for (auto* p : plugin->getParameters())
-                if (p->getName (100) == "Program")
-                    program = p;
-    }
+    juce::AudioProcessorParameter* program = plugin != nullptr ? testhost::parameterNamed (*plugin, "Program") : nullptr;
 
     // The program's name as the host's program parameter shows it now.
     juce::String programName (int index) const
@@ -103,7 +54,7 @@ TEST (HostPrograms, ProgramFortySelectsTheLast)
 {
     Host host;
     ASSERT_NE (host.plugin, nullptr);
-    host.send (cartridgeDump());
+    host.send (bulkDumpOf (numberedCartridge()));
     ASSERT_TRUE (testhost::pumpMessagesUntil ([&] { return host.programName (31) == "VOICE 31  "; }));
     host.plugin->setCurrentProgram (40);
     testhost::render (*host.plugin, 256, 256);
@@ -119,7 +70,7 @@ TEST (HostSysex, CartridgeBecomesThePrograms)
     ASSERT_NE (host.plugin, nullptr);
     ASSERT_NE (host.program, nullptr);
     host.selectProgram (5);
-    host.send (cartridgeDump());
+    host.send (bulkDumpOf (numberedCartridge()));
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.programName (31) == "VOICE 31  "; }));
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ (host.programName (i), juce::String::formatted ("VOICE %02d  ", i));
@@ -137,7 +88,7 @@ TEST (HostSysex, DamagedCartridgeIsNotInstalled)
 {
     Host host;
     ASSERT_NE (host.plugin, nullptr);
-    auto dump = cartridgeDump();
+    auto dump = bulkDumpOf (numberedCartridge());
     dump[4102] ^= 1;
     host.send (dump);
     testhost::pumpMessagesUntil ([] { return false; }, 200);
@@ -148,11 +99,11 @@ TEST (HostSysex, SingleVoiceDumpsAndParameterChanges)
 {
     Host host;
     ASSERT_NE (host.plugin, nullptr);
-    host.send (voiceDump (20, 162));
+    host.send (singleVoiceDump (20, 162));
     testhost::pumpMessagesUntil ([] { return false; }, 200);
     EXPECT_EQ (host.textOf (5), "1") << "162 bytes are ignored";
 
-    host.send (voiceDump (20, 163));
+    host.send (singleVoiceDump (20, 163));
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "21"; })) << host.textOf (5);
 
     // Operators 6 and 4 on, the others off.

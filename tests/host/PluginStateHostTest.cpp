@@ -11,67 +11,16 @@
 #include <ctime>
 #include <random>
 
-// The plug-in's state as a host stores it: JUCE's hosting classes wrap the component's
-// state (the plug-in's own chunk, then JUCE's private data) and the controller's state in
-// an XML document of their own.
+// The plug-in's state as a host stores it, inside the wrapper of JUCE's hosting classes
+// (testhost::HostState).
 namespace
 {
 using Events = std::vector<testhost::TimedMidi>;
 
-struct HostState
-{
-    std::unique_ptr<juce::XmlElement> wrapper;
-    juce::MemoryBlock component;
-};
-
-HostState split (const juce::MemoryBlock& hostBlob)
-{
-    HostState s;
-    s.wrapper = juce::AudioProcessor::getXmlFromBinary (hostBlob.getData(), static_cast<int> (hostBlob.getSize()));
-    if (s.wrapper != nullptr)
-        if (const auto* c = s.wrapper->getChildByName ("IComponent"))
-            s.component.fromBase64Encoding (c->getAllSubText());
-    return s;
-}
-
-juce::MemoryBlock join (const juce::XmlElement& wrapper, const juce::MemoryBlock& component)
-{
-    juce::XmlElement w (wrapper);
-    if (auto* c = w.getChildByName ("IComponent"))
-    {
-        c->deleteAllChildElements();
-        c->addTextElement (component.toBase64Encoding());
-    }
-    juce::MemoryBlock out;
-    juce::AudioProcessor::copyXmlToBinary (w, out);
-    return out;
-}
-
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock m;
-    plugin.getStateInformation (m);
-    return m;
-}
-
-void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& m)
-{
-    plugin.setStateInformation (m.getData(), static_cast<int> (m.getSize()));
-}
-
-juce::String encoded (const std::vector<uint8_t>& bytes)
-{
-    return juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding();
-}
-
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
+using testhost::encoded;
+using testhost::parameterNamed;
+using testhost::restore;
+using testhost::stateOf;
 
 // The names of the 32 programs as the host reads them now: the texts of the program
 // parameter (the hosting classes cache the program list from the instance's creation).
@@ -88,9 +37,9 @@ juce::StringArray programNames (juce::AudioPluginInstance& plugin)
 // and FMX programs in the slots, given to the instance as a stored state.
 void giveDistinctSlots (juce::AudioPluginInstance& plugin)
 {
-    auto host = split (stateOf (plugin));
-    ASSERT_NE (host.wrapper, nullptr);
-    auto doc = juce::AudioProcessor::getXmlFromBinary (host.component.getData(), static_cast<int> (host.component.getSize()));
+    const auto state = stateOf (plugin);
+    ASSERT_NE (testhost::splitHostState (state).wrapper, nullptr);
+    auto doc = testhost::pluginDocument (state);
     ASSERT_NE (doc, nullptr);
 
     CartridgeImage cartridge;
@@ -122,17 +71,14 @@ void giveDistinctSlots (juce::AudioPluginInstance& plugin)
     const auto bank = xdsp::writeBankFile (records.data(), 32, "Host Bank");
     doc->getChildByName ("kovra")->setAttribute ("bank", encoded (bank));
 
-    juce::MemoryBlock component;
-    juce::AudioProcessor::copyXmlToBinary (*doc, component);
-    restore (plugin, join (*host.wrapper, component));
+    restore (plugin, testhost::withPluginDocument (state, *doc));
 }
 
 // The program the plug-in itself holds, from its state (the host's program parameter shows
 // what the host last asked for).
 int pluginProgram (juce::AudioPluginInstance& plugin)
 {
-    const auto component = split (stateOf (plugin)).component;
-    const auto doc = juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
+    const auto doc = testhost::pluginDocument (stateOf (plugin));
     return doc != nullptr ? doc->getIntAttribute ("currentProgram", -1) : -1;
 }
 
@@ -221,7 +167,7 @@ TEST (HostPluginState, GarbageAndTruncatedStatesLeaveTheSoundIntact)
     auto plugin = changedInstance();
     ASSERT_NE (plugin, nullptr);
     const auto saved = stateOf (*plugin);
-    const auto host = split (saved);
+    const auto host = testhost::splitHostState (saved);
     ASSERT_NE (host.wrapper, nullptr);
 
     std::vector<juce::MemoryBlock> components;
@@ -243,8 +189,8 @@ TEST (HostPluginState, GarbageAndTruncatedStatesLeaveTheSoundIntact)
 
     for (size_t i = 0; i < components.size(); ++i)
     {
-        restore (*plugin, join (*host.wrapper, components[i]));
-        ASSERT_EQ (split (stateOf (*plugin)).component, host.component) << "state " << i;
+        restore (*plugin, testhost::joinHostState (*host.wrapper, components[i]));
+        ASSERT_EQ (testhost::splitHostState (stateOf (*plugin)).component, host.component) << "state " << i;
     }
     const auto out = testhost::render (*plugin, 24000, 512, kTune);
     EXPECT_TRUE (testhost::allFinite (out));
@@ -268,7 +214,7 @@ TEST (HostPluginState, AHostProgramChangeWithinTwoSecondsOfARestoreIsIgnored)
     b->setCurrentProgram (0);
     settle (*b);
     EXPECT_EQ (pluginProgram (*b), 3);
-    EXPECT_EQ (split (stateOf (*b)).component, split (saved).component);
+    EXPECT_EQ (testhost::splitHostState (stateOf (*b)).component, testhost::splitHostState (saved).component);
 
     // From the restore's second plus two the guard is over.
     while (std::time (nullptr) < restoredAt + 2)

@@ -71,10 +71,56 @@ std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int 
     return plugin;
 }
 
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    ADD_FAILURE() << "no parameter " << name;
+    return nullptr;
+}
+
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, int numSamples, int blockSize,
                                  const std::vector<TimedMidi>& events, int outputChannels)
 {
     return audiotest::renderInBlocks (plugin, outputChannels, numSamples, blockSize, events);
+}
+
+HostState splitHostState (const juce::MemoryBlock& hostState)
+{
+    HostState s;
+    s.wrapper = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    if (s.wrapper != nullptr)
+        if (const auto* c = s.wrapper->getChildByName ("IComponent"))
+            if (! s.component.fromBase64Encoding (c->getAllSubText()))
+                s.component.reset();
+    return s;
+}
+
+juce::MemoryBlock joinHostState (const juce::XmlElement& wrapper, const juce::MemoryBlock& component)
+{
+    juce::XmlElement w (wrapper);
+    if (auto* c = w.getChildByName ("IComponent"))
+    {
+        c->deleteAllChildElements();
+        c->addTextElement (component.toBase64Encoding());
+    }
+    juce::MemoryBlock out;
+    juce::AudioProcessor::copyXmlToBinary (w, out);
+    return out;
+}
+
+std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
+{
+    return documentOf (splitHostState (hostState).component);
+}
+
+juce::MemoryBlock withPluginDocument (const juce::MemoryBlock& hostState, const juce::XmlElement& document)
+{
+    const auto host = splitHostState (hostState);
+    if (host.wrapper == nullptr)
+        return {};
+    return joinHostState (*host.wrapper, blockOf (document));
 }
 
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)

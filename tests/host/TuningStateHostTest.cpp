@@ -1,6 +1,7 @@
 #include "TestHost.h"
 
 #include "../processor/PitchMeter.h"
+#include "tests/support/TuningTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,48 +13,20 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr double kMiddleC = 261.6255653005986;
 
-// Five notes in cents and ratios, and the cents of its degrees 0..5.
-const char* const mixedScale = "! mixed.scl\n!\nCents and ratios\n 5\n!\n 150.0\n 5/4\n 498.5\n 3/2\n 2/1\n";
-const double mixedCents[] = { 0.0, 150.0, 386.3137138648348, 498.5, 701.9550008653874, 1200.0 };
-
-// The host keeps the plug-in's own chunk base64-coded in the "IComponent" element of its
-// state; these open and close that wrapping.
-std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
-{
-    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-    if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
-        return nullptr;
-    juce::MemoryBlock chunk;
-    if (! chunk.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText()))
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
-}
-
-juce::MemoryBlock withPluginDocument (const juce::MemoryBlock& hostState, const juce::XmlElement& document)
-{
-    auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (document, chunk);
-    auto* component = host->getChildByName ("IComponent");
-    component->deleteAllChildElements();
-    component->addTextElement (chunk.toBase64Encoding());
-    juce::MemoryBlock out;
-    juce::AudioProcessor::copyXmlToBinary (*host, out);
-    return out;
-}
+using audiotest::mixedCents;
+using audiotest::mixedScale;
 
 // The state of a fresh instance, with the tuning element set to the texts (none for null).
 juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
 {
     auto source = testhost::loadKovra (kRate, kBlock);
-    juce::MemoryBlock state;
     if (source == nullptr)
     {
         ADD_FAILURE() << "the plug-in did not load";
-        return state;
+        return {};
     }
-    source->getStateInformation (state);
-    auto document = pluginDocument (state);
+    const auto state = testhost::stateOf (*source);
+    auto document = testhost::pluginDocument (state);
     if (document == nullptr)
     {
         ADD_FAILURE() << "no plug-in document in the host's state";
@@ -67,7 +40,7 @@ juce::MemoryBlock freshStateWithTuning (const char* scale, const char* mapping)
         tuning->createNewChildElement ("scl")->addTextElement (scale);
         tuning->createNewChildElement ("kbm")->addTextElement (mapping != nullptr ? mapping : "");
     }
-    return withPluginDocument (state, *document);
+    return testhost::withPluginDocument (state, *document);
 }
 
 // Plays one key alone for 0.4 s, then 0.1 s of release.
@@ -91,16 +64,16 @@ constexpr double kDriftCents = 1.5;
 // host prepares it: key 60 + j sounds at middle C times degree j of the scale.
 TEST (HostTuningState, RestoredScalePlaysItsPitches)
 {
-    const auto state = freshStateWithTuning (mixedScale, nullptr);
+    const auto state = freshStateWithTuning (mixedScale.c_str(), nullptr);
     for (const bool restoreFirst : { true, false })
     {
         auto plugin = testhost::loadKovra (kRate, kBlock);
         ASSERT_NE (plugin, nullptr);
         if (restoreFirst)
-            plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            testhost::restore (*plugin, state);
         ASSERT_TRUE (testhost::prepare (*plugin, kRate, kBlock));
         if (! restoreFirst)
-            plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+            testhost::restore (*plugin, state);
         for (int j = 0; j <= 5; ++j)
         {
             const double expected = kMiddleC * std::pow (2.0, mixedCents[j] / 1200.0);
@@ -114,25 +87,24 @@ TEST (HostTuningState, RestoredScalePlaysItsPitches)
 // every key, and the saved state carries the scale text.
 TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
 {
-    const auto first = freshStateWithTuning (mixedScale, nullptr);
+    const auto first = freshStateWithTuning (mixedScale.c_str(), nullptr);
     auto restored = testhost::loadKovra (kRate, kBlock);
     ASSERT_NE (restored, nullptr);
-    restored->setStateInformation (first.getData(), static_cast<int> (first.getSize()));
-    juce::MemoryBlock second;
-    restored->getStateInformation (second);
+    testhost::restore (*restored, first);
+    const auto second = testhost::stateOf (*restored);
 
-    const auto document = pluginDocument (second);
+    const auto document = testhost::pluginDocument (second);
     ASSERT_NE (document, nullptr);
     const auto* tuning = document->getChildByName ("vantuTuning");
     ASSERT_NE (tuning, nullptr);
     ASSERT_NE (tuning->getChildByName ("scl"), nullptr);
-    EXPECT_EQ (tuning->getChildByName ("scl")->getAllSubText(), mixedScale);
+    EXPECT_EQ (tuning->getChildByName ("scl")->getAllSubText(), mixedScale.c_str());
     ASSERT_NE (tuning->getChildByName ("kbm"), nullptr);
     EXPECT_EQ (tuning->getChildByName ("kbm")->getAllSubText(), "");
 
     auto again = testhost::loadKovra (kRate, kBlock);
     ASSERT_NE (again, nullptr);
-    again->setStateInformation (second.getData(), static_cast<int> (second.getSize()));
+    testhost::restore (*again, second);
     ASSERT_TRUE (testhost::prepare (*restored, kRate, kBlock));
     ASSERT_TRUE (testhost::prepare (*again, kRate, kBlock));
     for (int key = 0; key < 128; ++key)
@@ -157,18 +129,16 @@ TEST (HostTuningState, SaveAndRestoreAgainKeepsEveryPitch)
 // plays a scale: a project saved without one sounds as it was saved.
 TEST (HostTuningState, StateWithoutTuningRestoresTheStandardTuning)
 {
-    const auto scaled = freshStateWithTuning (mixedScale, nullptr);
+    const auto scaled = freshStateWithTuning (mixedScale.c_str(), nullptr);
     const auto plain = freshStateWithTuning (nullptr, nullptr);
     auto plugin = testhost::loadPrepared (kRate, kBlock);
     ASSERT_NE (plugin, nullptr);
-    plugin->setStateInformation (scaled.getData(), static_cast<int> (scaled.getSize()));
+    testhost::restore (*plugin, scaled);
     EXPECT_NEAR (kovratest::centsBetween (kMiddleC, frequencyOf (playKey (*plugin, 61))), 150.0, kDriftCents);
 
-    plugin->setStateInformation (plain.getData(), static_cast<int> (plain.getSize()));
+    testhost::restore (*plugin, plain);
     EXPECT_NEAR (kovratest::centsBetween (kMiddleC, frequencyOf (playKey (*plugin, 61))), 100.0, kDriftCents);
-    juce::MemoryBlock saved;
-    plugin->getStateInformation (saved);
-    const auto document = pluginDocument (saved);
+    const auto document = testhost::pluginDocument (testhost::stateOf (*plugin));
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getChildByName ("vantuTuning"), nullptr);
 }

@@ -80,9 +80,4 @@ inline std::shared_ptr<FakeMidiRecord> attachFakeMidi (VantuAudioProcessor& p, b
         p.hardwareMidi.setOutputDevice ("Fake Out");
     return record;
 }
-
-inline juce::MidiMessage sysex (const std::vector<uint8_t>& bytes)
-{
-    return juce::MidiMessage (bytes.data(), static_cast<int> (bytes.size()));
-}
 } // namespace kovratest

@@ -1,6 +1,5 @@
 #include "ProcessorTestSupport.h"
 
-#include "engine/FmxProgramFormat.h"
 #include "patches/Dx7InitVoice.h"
 #include "patches/ExtendedParameters.h"
 #include "processor/core/UserWaveTable.h"
@@ -14,13 +13,6 @@ using namespace kovratest;
 
 namespace
 {
-std::vector<uint8_t> fmxImage (const std::string& name)
-{
-    xdsp::FmxProgram program;
-    program.name = name;
-    return serializeFmxProgram (program);
-}
-
 // Writes a slot's extensions as the library does and hands them to the audio thread.
 void fillSlot (VantuAudioProcessor& p, int slot, int unison, const std::vector<uint8_t>& fmx, int16_t firstPoint = 1000)
 {

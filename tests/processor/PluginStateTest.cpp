@@ -20,48 +20,11 @@ using namespace kovratest;
 
 namespace
 {
-juce::MemoryBlock stateOf (VantuAudioProcessor& p)
-{
-    juce::MemoryBlock m;
-    p.getStateInformation (m);
-    return m;
-}
-
-std::unique_ptr<juce::XmlElement> documentOf (VantuAudioProcessor& p)
-{
-    const auto m = stateOf (p);
-    return juce::AudioProcessor::getXmlFromBinary (m.getData(), static_cast<int> (m.getSize()));
-}
-
-void restore (VantuAudioProcessor& p, const juce::MemoryBlock& m)
-{
-    p.setStateInformation (m.getData(), static_cast<int> (m.getSize()));
-}
-
-void restore (VantuAudioProcessor& p, const juce::XmlElement& document)
-{
-    juce::MemoryBlock m;
-    juce::AudioProcessor::copyXmlToBinary (document, m);
-    restore (p, m);
-}
-
-std::vector<uint8_t> fmxImage (const std::string& name)
-{
-    xdsp::FmxProgram program;
-    program.name = name;
-    return serializeFmxProgram (program);
-}
-
 std::vector<uint8_t> decoded (const juce::XmlElement& e, const char* attribute)
 {
     std::vector<uint8_t> out;
     EXPECT_TRUE (statetext::decodeBase64Block (e.getStringAttribute (attribute).toStdString(), out)) << attribute;
     return out;
-}
-
-juce::String encoded (const std::vector<uint8_t>& bytes)
-{
-    return juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding();
 }
 
 // A bank file the state may name: HOME is the test run's own folder.

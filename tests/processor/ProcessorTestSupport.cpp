@@ -1,5 +1,7 @@
 #include "ProcessorTestSupport.h"
 
+#include "engine/FmxProgramFormat.h"
+
 namespace kovratest
 {
 PreparedProcessor::PreparedProcessor (double sampleRate, int blockSize, int outputChannels)
@@ -41,6 +43,13 @@ juce::MidiMessage noteOff (int channel, int key)
 juce::MidiMessage cc (int channel, int number, int value)
 {
     return juce::MidiMessage::controllerEvent (channel, number, value);
+}
+
+std::vector<uint8_t> fmxImage (const std::string& name)
+{
+    xdsp::FmxProgram program;
+    program.name = name;
+    return serializeFmxProgram (program);
 }
 
 std::vector<int> heldSlots (const VantuAudioProcessor& p)

@@ -2,8 +2,12 @@
 
 #include "processor/VantuAudioProcessor.h"
 #include "tests/support/AudioRendering.h"
+#include "tests/support/StateBlobs.h"
+#include "tests/support/SysexTestData.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kovratest
@@ -32,6 +36,24 @@ juce::MidiMessage noteOn (int channel, int key, int velocity = 100);
 juce::MidiMessage noteOff (int channel, int key);
 juce::MidiMessage cc (int channel, int number, int value);
 
+// Keeps the tuning errors the processor reports, and whether each came on the message thread.
+struct ReportRecorder
+{
+    std::vector<TuningBuildError> errors;
+    std::vector<bool> onMessageThread;
+
+    TuningErrorReporter reporter()
+    {
+        return [this] (const TuningBuildError& e) {
+            errors.push_back (e);
+            onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+        };
+    }
+};
+
+// The stored bytes of a fresh FMX program with the given name.
+std::vector<uint8_t> fmxImage (const std::string& name);
+
 // Slots whose key is held / that render.
 std::vector<int> heldSlots (const VantuAudioProcessor& p);
 std::vector<int> renderingSlots (const VantuAudioProcessor& p);
@@ -40,4 +62,15 @@ using audiotest::allFinite;
 using audiotest::bitIdentical;
 using audiotest::firstNonZeroSample;
 using audiotest::rms;
+
+using audiotest::blockOf;
+using audiotest::documentOf;
+using audiotest::encoded;
+using audiotest::restore;
+using audiotest::stateOf;
+
+using audiotest::bulkDumpOf;
+using audiotest::numberedCartridge;
+using audiotest::singleVoiceDump;
+using audiotest::sysex;
 } // namespace kovratest

@@ -1,6 +1,5 @@
 #include "FakeMidiPorts.h"
 #include "ProcessorTestSupport.h"
-#include "SysexTestData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "ProcessorTestSupport.h"
-#include "SysexTestData.h"
 
 #include <gtest/gtest.h>
 

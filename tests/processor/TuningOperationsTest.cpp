@@ -2,6 +2,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "engine/MtsEspFake.h"
+#include "tests/support/TuningTexts.h"
 #include "patches/Dx7VoiceLayout.h"
 #include "patches/ExtendedParameters.h"
 #include "tuning/ScaleText.h"
@@ -16,9 +17,10 @@ using namespace kovratest;
 
 namespace
 {
-// Five notes in cents and ratios, and the cents of its degrees 0..5.
-const std::string mixedScale = "! mixed.scl\n!\nCents and ratios\n 5\n!\n 150.0\n 5/4\n 498.5\n 3/2\n 2/1\n";
-const double mixedCents[] = { 0.0, 150.0, 386.3137138648348, 498.5, 701.9550008653874, 1200.0 };
+using audiotest::mixedCents;
+using audiotest::mixedScale;
+using audiotest::octaveThirteen;
+using audiotest::twelveKeysAtA;
 
 std::string nineteenEqualScale()
 {
@@ -28,25 +30,7 @@ std::string nineteenEqualScale()
     return text + " 2/1\n";
 }
 
-const std::string twelveKeysAtA = "12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n";
-const std::string octaveThirteen = "12\n0\n127\n60\n69\n440.0\n13\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n";
-
 constexpr double kMiddleC = 261.6255653005986;
-
-// Records every report with the thread it arrived on.
-struct ReportRecorder
-{
-    std::vector<TuningBuildError> errors;
-    std::vector<bool> onMessageThread;
-
-    TuningErrorReporter reporter()
-    {
-        return [this] (const TuningBuildError& e) {
-            errors.push_back (e);
-            onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
-        };
-    }
-};
 
 // Every note of every voice holds the state.
 bool everyNoteHolds (const VantuAudioProcessor& p, const TuningState* state)

@@ -1,19 +1,24 @@
 #include "ProcessorTestSupport.h"
 
 #include "processor/TuningStateElement.h"
+#include "tests/support/TuningTexts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
+
+using kovratest::blockOf;
+using kovratest::documentOf;
+using kovratest::ReportRecorder;
+using kovratest::restore;
+using kovratest::stateOf;
 
 namespace
 {
 // Through the binary frame the host stores.
 std::unique_ptr<juce::XmlElement> throughTheHost (const juce::XmlElement& root)
 {
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (root, chunk);
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+    return kovratest::documentOf (kovratest::blockOf (root));
 }
 
 // XML reading turns CR LF and a lone CR into LF; the scale and mapping readers accept all
@@ -80,40 +85,7 @@ TEST (TuningStateElement, AbsentOrOddElementsReadAsNoText)
 namespace
 {
 const std::string fiveNotes = "! five.scl\n!\nFive\n 5\n!\n 240.0\n 480.0\n 720.0\n 960.0\n 2/1\n";
-const std::string fiveKeysAtA = "5\n0\n127\n60\n69\n440.0\n5\n0\n1\n2\n3\n4\n";
-
-juce::MemoryBlock stateOf (VantuAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-void restore (VantuAudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-}
-
-std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
-}
-
-juce::MemoryBlock blockOf (const juce::XmlElement& document)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (document, block);
-    return block;
-}
-
-struct ReportRecorder
-{
-    std::vector<TuningBuildError> errors;
-    TuningErrorReporter reporter()
-    {
-        return [this] (const TuningBuildError& e) { errors.push_back (e); };
-    }
-};
+using audiotest::fiveKeysAtA;
 } // namespace
 
 // The state carries the texts in its second element, and a fresh instance restores the same

@@ -1,4 +1,5 @@
 #include "CommaLocale.h"
+#include "TuningErrorText.h"
 #include "tuning/KeyMapText.h"
 #include "tuning/TextNumbers.h"
 #include "tuning/TuningError.h"
@@ -15,15 +16,7 @@ namespace
 {
 std::string mapError (const std::string& text)
 {
-    try
-    {
-        keyMapFromText (text);
-    }
-    catch (const TuningError& e)
-    {
-        return e.what();
-    }
-    return {};
+    return errorOf ([&] { keyMapFromText (text); });
 }
 
 // Header of a mapping: size, first key, last key, middle note, reference key, frequency,

@@ -1,4 +1,5 @@
 #include "CommaLocale.h"
+#include "TuningErrorText.h"
 #include "tuning/ScaleText.h"
 #include "tuning/TextLine.h"
 #include "tuning/TuningError.h"
@@ -22,21 +23,6 @@ std::vector<std::string> linesOf (const std::string& text)
     while (readTextLine (in, line))
         lines.push_back (line);
     return lines;
-}
-
-// The message a reader throws, or "" when it does not throw.
-template <typename Read>
-std::string errorOf (Read&& read)
-{
-    try
-    {
-        read();
-    }
-    catch (const TuningError& e)
-    {
-        return e.what();
-    }
-    return {};
 }
 
 std::string scaleError (const std::string& text)

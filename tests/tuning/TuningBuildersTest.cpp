@@ -1,3 +1,4 @@
+#include "tests/support/TuningTexts.h"
 #include "tuning/SCLAndKBMTuningState.h"
 #include "tuning/ScaleText.h"
 #include "tuning/TuningBuilders.h"
@@ -8,10 +9,11 @@
 
 namespace
 {
+using audiotest::fiveKeysAtA;
+using audiotest::octaveThirteen;
+using audiotest::twelveKeysAtA;
+
 const std::string fiveNotes = "five\n5\n240.0\n480.0\n720.0\n960.0\n2/1\n";
-const std::string twelveKeysAtA = "12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n";
-const std::string fiveKeysAtA = "5\n0\n127\n60\n69\n440.0\n5\n0\n1\n2\n3\n4\n";
-const std::string octaveThirteen = "12\n0\n127\n60\n69\n440.0\n13\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n";
 const std::string badMapping = "12\n0\n127\n60 ! middle\n";
 } // namespace
 

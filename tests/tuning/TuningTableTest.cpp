@@ -1,3 +1,5 @@
+#include "TuningErrorText.h"
+
 #include "tuning/KeyMapText.h"
 #include "tuning/ScaleText.h"
 #include "tuning/TuningError.h"
@@ -39,15 +41,7 @@ std::string entriesUpTo (int n)
 
 std::string tableError (const ScaleDefinition& s, const KeyMap& k)
 {
-    try
-    {
-        TuningTable t (s, k);
-    }
-    catch (const TuningError& e)
-    {
-        return e.what();
-    }
-    return {};
+    return errorOf ([&] { TuningTable t (s, k); });
 }
 
 const ScaleDefinition& twelve()

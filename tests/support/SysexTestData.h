@@ -4,10 +4,15 @@
 #include "patches/Dx7Checksum.h"
 #include "patches/Dx7InitVoice.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace kovratest
+// DX7 SysEx messages built from the patch library: shared by the tests that construct the
+// processor and those that load the built plug-in.
+namespace audiotest
 {
 // 32 voices named "VOICE 00" .. "VOICE 31" whose algorithm is their slot number, sealed.
 inline CartridgeImage numberedCartridge()
@@ -44,4 +49,10 @@ inline std::vector<uint8_t> singleVoiceDump (int algorithm, int length = 163)
     m.resize (static_cast<size_t> (length), 0xF7);
     return m;
 }
-} // namespace kovratest
+
+// The bytes as one MIDI message.
+inline juce::MidiMessage sysex (const std::vector<uint8_t>& bytes)
+{
+    return juce::MidiMessage (bytes.data(), static_cast<int> (bytes.size()));
+}
+} // namespace audiotest
