@@ -243,8 +243,7 @@ void VantuAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("aftertouchMod", assignmentText (synthControls.aftertouchMod));
     writeTuningElement (root, getTuningTexts());
 
-    const std::lock_guard<std::mutex> lock (slotLock);
-    applyAudioThreadChangesLocked();
+    const auto lock = lockSlotsForWriting();
     if (activeBankFile.existsAsFile())
         root.setAttribute ("activeFileCartridge", activeBankFile.getFullPathName());
 
@@ -359,8 +358,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
     recomputeControllerModulation (synthControls);
 
     {
-        const std::lock_guard<std::mutex> lock (slotLock);
-        applyAudioThreadChangesLocked();
+        const auto lock = lockSlotsForWriting();
         if (r.hasActiveBankFile)
             activeBankFile = r.activeBankFile;
         if (! r.hasSound)

@@ -117,7 +117,7 @@ bool VantuAudioProcessor::loadSysexFile (const juce::File& file)
 
     installCartridge (image);
     {
-        const std::lock_guard<std::mutex> lock (slotLock);
+        const auto lock = lockSlotsForWriting();
         bankName = file.getFileNameWithoutExtension();
         activeBankFile = file;
         fmxListFile = juce::File();

@@ -83,7 +83,7 @@ void VantuAudioProcessor::loadDefaultBank()
         packVoice (cartridge, voice, slot, "INIT VOICE", "111111");
     sealCartridge (cartridge);
     {
-        const std::lock_guard<std::mutex> lock (slotLock);
+        const auto lock = lockSlotsForWriting();
         rebuildSlotShortNamesLocked();
     }
 }
@@ -110,8 +110,8 @@ void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
 {
     if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
     {
+        const auto lock = lockSlotsForWriting();
         std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
-        const std::lock_guard<std::mutex> lock (slotLock);
         rebuildSlotShortNamesLocked();
         resetSlotExtrasLocked();
     }

@@ -218,9 +218,15 @@ public:
     // long name when it has one, else its short name; slots above 31 read slot 31, negative
     // ones give an empty text.
     juce::String getSlotName (int slot) const;
-    // Any thread but the audio thread, slotLock held, after writing slot members directly
-    // (the library's stores and loads): parses the slots' changed FMX bytes and hands the
-    // slots to the audio thread's program changes.
+    // Any thread but the audio thread: slotLock, taken by every writer of the slots and the
+    // live sound (the library's stores and loads too) for as long as it writes. What the
+    // audio thread left for the slots (the reset after a cartridge it installed, the live FMX
+    // program after its program changes) is applied first, so it never undoes the writer's
+    // changes later.
+    [[nodiscard]] std::unique_lock<std::mutex> lockSlotsForWriting();
+    // Any thread but the audio thread, under lockSlotsForWriting, after writing slot members
+    // directly: parses the slots' changed FMX bytes and hands the slots to the audio thread's
+    // program changes.
     void slotsChangedLocked();
     // Any thread but the audio thread: the FMX programs still held for the voices and the
     // slots (what replaced programs cost until nothing plays them any more).
@@ -232,6 +238,7 @@ public:
     // Guards the slot members below and slotShortNames, and the live sound's members that
     // are not plain values (its FMX bytes, editFmxProgram, the loaded patch's name), between
     // the threads that are not the audio thread; readers off the message thread take it too.
+    // Writers take it through lockSlotsForWriting.
     // The audio thread never takes it: it reads the slots from a snapshot of its own and
     // leaves what it cannot change to the message thread.
     mutable std::mutex slotLock;
