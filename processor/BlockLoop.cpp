@@ -47,6 +47,7 @@ struct SubBlockRenderer
     juce::MidiBufferIterator next;
     juce::MidiBufferIterator end;
     const BlockModulators::Rates& rates;
+    BlockModulation& modulation;
 
     void dispatchEventsUpTo (int32_t position)
     {
@@ -62,7 +63,7 @@ struct SubBlockRenderer
 
     int32_t renderSubBlock (int32_t* left, int32_t* right)
     {
-        return processor.renderSubBlock (left, right, rates);
+        return processor.renderSubBlock (left, right, rates, modulation);
     }
 };
 
@@ -182,12 +183,10 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     BlockModulation modulation;
     fillBlockModulation (modulation);
-    currentModulation = &modulation;
     const auto rates = BlockModulators::ratesFor (dspTables, liveExtendedParameters, synthControls.modWheelValue);
 
-    SubBlockRenderer renderer { *this, midiMessages.cbegin(), midiMessages.cend(), rates };
+    SubBlockRenderer renderer { *this, midiMessages.cbegin(), midiMessages.cend(), rates, modulation };
     const int32_t rendered = renderHostBlock (carry, blockLeft.data(), blockRight.data(), n, renderer);
-    currentModulation = nullptr;
     activeVoiceCount.exchange (rendered);
 
     const int32_t tremolo = tremoloGainFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2TR));
@@ -223,13 +222,14 @@ void VantuAudioProcessor::applyPendingRequests()
     slotSoundsForAudio.update();
 }
 
-// Audio thread: one 64-sample sub-block of every rendering voice.
-int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates)
+// Audio thread: one 64-sample sub-block of every rendering voice. The sub-block's modulator
+// values go into the block's modulation record, which the voices read.
+int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
+                                             BlockModulation& modulation)
 {
     std::fill (left, left + fixed::kBlockSize, 0);
     std::fill (right, right + fixed::kBlockSize, 0);
 
-    auto& modulation = *currentModulation;
     const auto values = modulators.advance (rates, dspTables, liveExtendedParameters, randomState);
     modulation.vibrato = values.vibrato;
     modulation.lfo2 = values.lfo2;

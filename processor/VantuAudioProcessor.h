@@ -374,7 +374,8 @@ private:
     // Block loop.
     void runBlockStartControls();
     void applyPendingRequests();
-    int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates);
+    int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
+                            BlockModulation& modulation);
     void fillBlockModulation (BlockModulation& modulation) const;
     void dispatchQueuedKeyboardNotes();
     void dispatchHardwareMidi();
@@ -476,7 +477,6 @@ private:
     BlockModulators modulators;
     uint32_t randomState = 0x1234567;
     int32_t lastLfo2 = 0;
-    BlockModulation* currentModulation = nullptr;  // the block's record while it renders
 
     // User waves: two tables, the one in use is never written.
     int32_t userWaveTables[2][userwave::kTablePoints] {};
