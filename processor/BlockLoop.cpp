@@ -39,6 +39,11 @@ bool VantuAudioProcessor::insideProcessBlock() const noexcept
     return processingNow == this;
 }
 
+bool VantuAudioProcessor::onMessageThreadOutsideBlock() const noexcept
+{
+    return juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock();
+}
+
 // The renderer of the sub-block loop: the MIDI cursor over the host's buffer and the
 // per-sub-block work of the processor.
 struct SubBlockRenderer

@@ -427,7 +427,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
     }
 
     // Outside the lock: the host's answer to the refresh may come back as a program change.
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
         refreshHostAndEditor();
     else
         requestHostRefresh();

@@ -108,7 +108,7 @@ void VantuAudioProcessor::initCurrentVoice()
 // are rebuilt there (at once on the message thread, else by the asynchronous update).
 void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
     {
         const auto lock = lockSlotsForWriting();
         std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
@@ -161,7 +161,7 @@ void VantuAudioProcessor::requestHostRefresh()
 {
     // A host may process on its message thread (offline rendering): inside the block the
     // flag is used all the same.
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
         triggerAsyncUpdate();
     else
         hostRefreshPending.store (true);

@@ -390,6 +390,10 @@ private:
     void resetAllVoicesNow();
     int transposedKey (int note) const;
     bool insideProcessBlock() const noexcept;
+    // Any thread: true on the message thread when no block runs there (a host may process
+    // on its message thread), where work that belongs to the message thread can be done at
+    // once rather than requested.
+    bool onMessageThreadOutsideBlock() const noexcept;
     void applyProgram (int index);
 
     // Parameter layer.
