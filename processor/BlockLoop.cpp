@@ -4,7 +4,6 @@
 #include "processor/core/ExtendedValues.h"
 #include "processor/core/HostOutput.h"
 #include "processor/core/HostTempo.h"
-#include "processor/core/VoiceMacros.h"
 
 #include <cmath>
 

@@ -3,8 +3,6 @@
 #include "patches/Dx7OperatorSwitches.h"
 #include "patches/Dx7Sysex.h"
 
-#include <ctime>
-
 //==============================================================================
 // The index-based parameter interface. The host may call it on any of its threads.
 

@@ -2,7 +2,6 @@
 
 #include "engine/OperatorWaves.h"
 #include "patches/Dx7InitVoice.h"
-#include "patches/Dx7VoiceName.h"
 
 // Message thread. Builds the instance in a fixed order: engines and tables first, then the
 // live sound, the tuning, the user folders, the parameter objects, the settings, program 0

@@ -69,7 +69,7 @@ class VantuAudioProcessor : public juce::AudioProcessor,
 
 public:
     static constexpr int kNumVoiceSlots = 32;
-    static constexpr int kNumPrograms = 32;
+    static constexpr int kNumPrograms = dx7::kCartridgeVoices;
     static constexpr int kLatencySamples = 32;
 
     VantuAudioProcessor();
@@ -205,7 +205,7 @@ public:
 
     //==============================================================================
     // Patch slots and the live sound beyond the DX7 voice (PatchSlots.cpp, PluginState.cpp).
-    static constexpr int kNumSlots = 32;
+    static constexpr int kNumSlots = dx7::kCartridgeVoices;
 
     // Any thread: makes the serialized program the live FMX program (no bytes: a DX sound;
     // unparsable bytes play as a DX sound but are kept for a later store). On the audio
@@ -352,9 +352,6 @@ public:
 
     // Audio thread: the tempo the block loop took from the host (tenths of a BPM).
     int32_t getTempoBpm10() const noexcept { return tempoBpm10; }
-    // The sample-rate state of this instance.
-    const EngineRates& getEngineRates() const noexcept { return engineRates; }
-    const xdsp::DspTables& getDspTables() const noexcept { return dspTables; }
     // Audio thread: the user-wave table the engine plays.
     const int32_t* activeUserWave() const noexcept { return userWaveTables[activeUserWaveTable.load()]; }
     // Audio thread: the voice new notes start from.
