@@ -158,6 +158,12 @@ void VantuAudioProcessor::resetSlotExtras()
 
 void VantuAudioProcessor::resetSlotExtrasLocked()
 {
+    clearSlotExtrasLocked();
+    publishSlotSoundsLocked();
+}
+
+void VantuAudioProcessor::clearSlotExtrasLocked()
+{
     int16_t sine[userwave::kPoints];
     fillSlotSineWave (sine);
     for (int slot = 0; slot < kNumSlots; ++slot)
@@ -170,7 +176,6 @@ void VantuAudioProcessor::resetSlotExtrasLocked()
         slotFmxBigEndian[slot] = false;
         slotFmxPrograms[slot].reset();
     }
-    publishSlotSoundsLocked();
 }
 
 void VantuAudioProcessor::rebuildSlotShortNamesLocked()

@@ -426,6 +426,7 @@ private:
     void installParsedFmxProgram (const std::vector<uint8_t>& bytes, bool bigEndian,
                                   const std::shared_ptr<xdsp::FmxProgram>& program);
     void resetSlotExtrasLocked();
+    void clearSlotExtrasLocked();  // resetSlotExtrasLocked without handing the slots over
     void rebuildSlotShortNamesLocked();
     void publishSlotSoundsLocked();
     void applyAudioThreadChangesLocked();
