@@ -17,6 +17,8 @@ VantuAudioProcessor::VantuAudioProcessor()
 
     userwave::fillSineUserWave (liveUserWave);
     resetSlotExtras();
+    // For a common block until the host prepares one: a block before that still plays.
+    sizeBlockBuffers (512);
 
     currentTuning = makeStandardTuning();
     fallbackTuning = makeStandardTuning();

@@ -369,6 +369,7 @@ private:
     void selectSlot (int slot);
 
     // Block loop.
+    void sizeBlockBuffers (int maximumExpectedSamplesPerBlock);
     void runBlockStartControls();
     void applyPendingRequests();
     int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
@@ -463,7 +464,7 @@ private:
 
     DxLfo dxLfo;
 
-    // Block loop.
+    // Block loop: the mix of one piece of a host block (Q24), sized by sizeBlockBuffers.
     std::vector<int32_t> blockLeft, blockRight;
     BlockCarry carry;
     double preparedSampleRate = 44100.0;
