@@ -4,9 +4,10 @@
 #include "processor/core/ExtendedValues.h"
 #include "processor/core/HostOutput.h"
 #include "processor/core/HostTempo.h"
-#include "processor/core/VoiceMacros.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -39,21 +40,29 @@ bool VantuAudioProcessor::insideProcessBlock() const noexcept
     return processingNow == this;
 }
 
+bool VantuAudioProcessor::onMessageThreadOutsideBlock() const noexcept
+{
+    return juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock();
+}
+
 // The renderer of the sub-block loop: the MIDI cursor over the host's buffer and the
-// per-sub-block work of the processor.
+// per-sub-block work of the processor. Positions are within the piece of the host block
+// being rendered, which starts at offset.
 struct SubBlockRenderer
 {
     VantuAudioProcessor& processor;
     juce::MidiBufferIterator next;
     juce::MidiBufferIterator end;
     const BlockModulators::Rates& rates;
+    BlockModulation& modulation;
+    int32_t offset = 0;
 
     void dispatchEventsUpTo (int32_t position)
     {
         while (next != end)
         {
             const auto event = *next;
-            if (event.samplePosition > position)
+            if (event.samplePosition > offset + position)
                 break;
             ++next;
             processor.dispatchMidiMessage (event.data, event.numBytes);
@@ -62,7 +71,7 @@ struct SubBlockRenderer
 
     int32_t renderSubBlock (int32_t* left, int32_t* right)
     {
-        return processor.renderSubBlock (left, right, rates);
+        return processor.renderSubBlock (left, right, rates, modulation);
     }
 };
 
@@ -78,9 +87,7 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     masterEffects.prepare (rate, dspTables);
     setLatencySamples (kLatencySamples);
 
-    const size_t bufferSize = static_cast<size_t> (std::max (maximumExpectedSamplesPerBlock, 0)) + 128;
-    blockLeft.assign (bufferSize, 0);
-    blockRight.assign (bufferSize, 0);
+    sizeBlockBuffers (maximumExpectedSamplesPerBlock);
 
     // No block runs now, so this thread acts as the audio side of the hand-overs.
     tuningForVoices.update();
@@ -122,6 +129,15 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     carry.carrySamples = 0;
     onScreenKeyboardState.reset();
     configureDxLfo();
+}
+
+// A non-audio thread, with no block in progress: the mix buffers hold the announced block
+// and a little more. The block loop never resizes them.
+void VantuAudioProcessor::sizeBlockBuffers (int maximumExpectedSamplesPerBlock)
+{
+    const size_t bufferSize = static_cast<size_t> (std::max (maximumExpectedSamplesPerBlock, 0)) + 128;
+    blockLeft.assign (bufferSize, 0);
+    blockRight.assign (bufferSize, 0);
 }
 
 // A non-audio thread, with no block in progress.
@@ -173,39 +189,47 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     dispatchQueuedKeyboardNotes();
     dispatchHardwareMidi();
 
-    if (static_cast<size_t> (n) + 63 >= blockLeft.size())
-    {
-        // Only when the host exceeds the block size it announced.
-        blockLeft.resize (static_cast<size_t> (n) + 64);
-        blockRight.resize (static_cast<size_t> (n) + 64);
-    }
-
     BlockModulation modulation;
     fillBlockModulation (modulation);
-    currentModulation = &modulation;
     const auto rates = BlockModulators::ratesFor (dspTables, liveExtendedParameters, synthControls.modWheelValue);
+    SubBlockRenderer renderer { *this, midiMessages.cbegin(), midiMessages.cend(), rates, modulation };
 
-    SubBlockRenderer renderer { *this, midiMessages.cbegin(), midiMessages.cend(), rates };
-    const int32_t rendered = renderHostBlock (carry, blockLeft.data(), blockRight.data(), n, renderer);
-    currentModulation = nullptr;
+    // A host block larger than the mix buffers (more than the host announced) is rendered in
+    // pieces of their size, one after the other as successive blocks would be; any other
+    // block is one piece. A block of no samples is one empty piece: its events at 0 act.
+    const int channels = buffer.getNumChannels();
+    const auto capacity = static_cast<int32_t> (std::min<size_t> (blockLeft.size(), INT32_MAX));
+    int32_t rendered = 0;
+    int32_t start = 0;
+    do
+    {
+        const int32_t length = std::min (n - start, capacity);
+        renderer.offset = start;
+        const bool subBlocksRun = carry.carrySamples < length;
+        const int32_t voices = renderHostBlock (carry, blockLeft.data(), blockRight.data(), length, renderer);
+        if (subBlocksRun)
+            rendered = voices;
+
+        const int32_t tremolo = tremoloGainFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2TR));
+        const int32_t pan = panPositionFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2PN));
+        masterEffects.process (blockLeft.data(), blockRight.data(), length, liveExtendedParameters, tempoBpm10,
+                               cutoff.load(), reso.load(), gain.load(), tremolo, pan);
+
+        if (channels > 0 && length > 0)
+        {
+            float* out0 = buffer.getWritePointer (0, start);
+            float* out1 = channels > 1 ? buffer.getWritePointer (1, start) : nullptr;
+            const int32_t w = hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), length, out0, out1,
+                                                           scopeBuffer, scopeWriteIndex.load());
+            scopeWriteIndex.exchange (w);
+        }
+        start += length;
+    } while (start < n && capacity > 0);
     activeVoiceCount.exchange (rendered);
 
-    const int32_t tremolo = tremoloGainFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2TR));
-    const int32_t pan = panPositionFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2PN));
-    masterEffects.process (blockLeft.data(), blockRight.data(), n, liveExtendedParameters, tempoBpm10, cutoff.load(),
-                           reso.load(), gain.load(), tremolo, pan);
-
-    const int channels = buffer.getNumChannels();
-    if (channels > 0 && n > 0)
-    {
-        float* out0 = buffer.getWritePointer (0);
-        float* out1 = channels > 1 ? buffer.getWritePointer (1) : nullptr;
-        const int32_t w = hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), n, out0, out1, scopeBuffer,
-                                                       scopeWriteIndex.load());
-        scopeWriteIndex.exchange (w);
+    if (n > 0)
         for (int ch = 2; ch < channels; ++ch)
             buffer.clear (ch, 0, n);
-    }
 
     if (operatorLevelsWanted.load (std::memory_order_relaxed))
         publishOperatorLevels();
@@ -223,13 +247,14 @@ void VantuAudioProcessor::applyPendingRequests()
     slotSoundsForAudio.update();
 }
 
-// Audio thread: one 64-sample sub-block of every rendering voice.
-int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates)
+// Audio thread: one 64-sample sub-block of every rendering voice. The sub-block's modulator
+// values go into the block's modulation record, which the voices read.
+int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
+                                             BlockModulation& modulation)
 {
     std::fill (left, left + fixed::kBlockSize, 0);
     std::fill (right, right + fixed::kBlockSize, 0);
 
-    auto& modulation = *currentModulation;
     const auto values = modulators.advance (rates, dspTables, liveExtendedParameters, randomState);
     modulation.vibrato = values.vibrato;
     modulation.lfo2 = values.lfo2;

@@ -3,8 +3,6 @@
 #include "patches/Dx7OperatorSwitches.h"
 #include "patches/Dx7Sysex.h"
 
-#include <ctime>
-
 //==============================================================================
 // The index-based parameter interface. The host may call it on any of its threads.
 
@@ -105,7 +103,7 @@ void VantuAudioProcessor::setCurrentProgram (int index)
     requestHostRefresh();
 
     // The status line of the old sound goes (on the message thread, where it lives).
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
     {
         if (getActiveEditor() != nullptr)
             parameterStatusText = {};
@@ -170,7 +168,7 @@ void VantuAudioProcessor::writeVoiceByte (int offset, int value)
         uint8_t message[dx7sysex::kParameterChangeSize];
         dx7sysex::buildParameterChange (hardwareMidi.getChannel(), offset, sent, message);
         hardwareMidi.queueMessage (message, dx7sysex::kParameterChangeSize);
-        if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+        if (onMessageThreadOutsideBlock())
             hardwareMidi.flushOutput();
     }
 }
@@ -183,7 +181,7 @@ void VantuAudioProcessor::detachAllControls()
 
 void VantuAudioProcessor::showParameterStatus (const Ctrl& control, bool evenWithoutEditor)
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread() || insideProcessBlock())
+    if (! onMessageThreadOutsideBlock())
     {
         pendingStatusControl.store (control.index);
         return;

@@ -70,8 +70,7 @@ void VantuAudioProcessor::selectSlot (int slot)
     }
     slot = juce::jlimit (0, kNumSlots - 1, slot);
     {
-        const std::lock_guard<std::mutex> lock (slotLock);
-        applyAudioThreadChangesLocked();
+        const auto lock = lockSlotsForWriting();
         storeLiveValues (liveExtendedParameters, slotExtendedParameters[slot]);
         storeUserWave (liveUserWave, slotUserWaves[slot]);
         installParsedFmxProgram (slotFmxBytes[slot], slotFmxBigEndian[slot], slotFmxPrograms[slot]);
@@ -130,8 +129,7 @@ void VantuAudioProcessor::installFmxProgram (const std::vector<uint8_t>& bytes, 
         return;
     }
     auto program = parseFmxBytes (bytes, bigEndian);
-    const std::lock_guard<std::mutex> lock (slotLock);
-    applyAudioThreadChangesLocked();
+    const auto lock = lockSlotsForWriting();
     installParsedFmxProgram (bytes, bigEndian, program);
 }
 
@@ -154,11 +152,17 @@ void VantuAudioProcessor::installParsedFmxProgram (const std::vector<uint8_t>& b
 
 void VantuAudioProcessor::resetSlotExtras()
 {
-    const std::lock_guard<std::mutex> lock (slotLock);
+    const auto lock = lockSlotsForWriting();
     resetSlotExtrasLocked();
 }
 
 void VantuAudioProcessor::resetSlotExtrasLocked()
+{
+    clearSlotExtrasLocked();
+    publishSlotSoundsLocked();
+}
+
+void VantuAudioProcessor::clearSlotExtrasLocked()
 {
     int16_t sine[userwave::kPoints];
     fillSlotSineWave (sine);
@@ -172,7 +176,6 @@ void VantuAudioProcessor::resetSlotExtrasLocked()
         slotFmxBigEndian[slot] = false;
         slotFmxPrograms[slot].reset();
     }
-    publishSlotSoundsLocked();
 }
 
 void VantuAudioProcessor::rebuildSlotShortNamesLocked()
@@ -215,10 +218,18 @@ void VantuAudioProcessor::publishSlotSoundsLocked()
     fmxProgramKeeper.collect();
 }
 
+std::unique_lock<std::mutex> VantuAudioProcessor::lockSlotsForWriting()
+{
+    std::unique_lock<std::mutex> lock (slotLock);
+    applyAudioThreadChangesLocked();
+    return lock;
+}
+
 // slotLock held: what the audio thread did that it could not finish itself. A cartridge it
 // installed gets its names and reset extensions; the live sound's FMX bytes and the loaded
-// patch's name follow its program changes. Runs first in every writer of the slots and the
-// live sound, so that what the audio thread did earlier never undoes a later change.
+// patch's name follow its program changes. lockSlotsForWriting runs it before every writer
+// of the slots and the live sound, so that what the audio thread did earlier never undoes a
+// later change.
 void VantuAudioProcessor::applyAudioThreadChangesLocked()
 {
     if (slotNamesStale.exchange (false))
@@ -249,8 +260,7 @@ bool VantuAudioProcessor::slotRequestsPending() const noexcept
 // Message thread.
 void VantuAudioProcessor::serviceSlotRequests()
 {
-    const std::lock_guard<std::mutex> lock (slotLock);
-    applyAudioThreadChangesLocked();
+    const auto lock = lockSlotsForWriting();
     currentFmxProgram.collect();
     slotSoundsForAudio.collect();
     fmxProgramKeeper.collect();

@@ -243,8 +243,7 @@ void VantuAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("aftertouchMod", assignmentText (synthControls.aftertouchMod));
     writeTuningElement (root, getTuningTexts());
 
-    const std::lock_guard<std::mutex> lock (slotLock);
-    applyAudioThreadChangesLocked();
+    const auto lock = lockSlotsForWriting();
     if (activeBankFile.existsAsFile())
         root.setAttribute ("activeFileCartridge", activeBankFile.getFullPathName());
 
@@ -359,8 +358,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
     recomputeControllerModulation (synthControls);
 
     {
-        const std::lock_guard<std::mutex> lock (slotLock);
-        applyAudioThreadChangesLocked();
+        const auto lock = lockSlotsForWriting();
         if (r.hasActiveBankFile)
             activeBankFile = r.activeBankFile;
         if (! r.hasSound)
@@ -373,7 +371,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
 
         std::copy (r.cartridge.bytes, r.cartridge.bytes + dx7::kCartridgeSize, cartridge.bytes);
         rebuildSlotShortNamesLocked();
-        resetSlotExtrasLocked();
+        clearSlotExtrasLocked();  // handed to the audio thread once, below
         std::copy (r.currentVoice, r.currentVoice + dx7::kCurrentVoiceSize, currentVoice);
 
         if (r.hasExtensions)
@@ -429,7 +427,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
     }
 
     // Outside the lock: the host's answer to the refresh may come back as a program change.
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
         refreshHostAndEditor();
     else
         requestHostRefresh();

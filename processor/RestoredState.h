@@ -22,7 +22,7 @@
 // instance then changes in one short step.
 struct RestoredState
 {
-    static constexpr int kSlots = 32;
+    static constexpr int kSlots = dx7::kCartridgeVoices;
     // Marks the live rows the stored chunk does not carry; they keep the instance's values.
     static constexpr int32_t kNotStored = std::numeric_limits<int32_t>::min();
 

@@ -61,7 +61,7 @@ void VantuAudioProcessor::sendCurrentVoice()
         dx7sysex::buildSingleVoiceDump (hardwareMidi.getChannel(), currentVoice, reply);
         hardwareMidi.publishVoiceReply();
     }
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
         hardwareMidi.flushOutput();
 }
 
@@ -74,7 +74,7 @@ void VantuAudioProcessor::sendCartridge()
         dx7sysex::buildBulkDump (hardwareMidi.getChannel(), cartridge, reply);
         hardwareMidi.publishCartridgeReply();
     }
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
         hardwareMidi.flushOutput();
 }
 
@@ -117,7 +117,7 @@ bool VantuAudioProcessor::loadSysexFile (const juce::File& file)
 
     installCartridge (image);
     {
-        const std::lock_guard<std::mutex> lock (slotLock);
+        const auto lock = lockSlotsForWriting();
         bankName = file.getFileNameWithoutExtension();
         activeBankFile = file;
         fmxListFile = juce::File();

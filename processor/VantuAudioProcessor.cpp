@@ -2,7 +2,6 @@
 
 #include "engine/OperatorWaves.h"
 #include "patches/Dx7InitVoice.h"
-#include "patches/Dx7VoiceName.h"
 
 // Message thread. Builds the instance in a fixed order: engines and tables first, then the
 // live sound, the tuning, the user folders, the parameter objects, the settings, program 0
@@ -18,6 +17,8 @@ VantuAudioProcessor::VantuAudioProcessor()
 
     userwave::fillSineUserWave (liveUserWave);
     resetSlotExtras();
+    // For a common block until the host prepares one: a block before that still plays.
+    sizeBlockBuffers (512);
 
     currentTuning = makeStandardTuning();
     fallbackTuning = makeStandardTuning();
@@ -83,7 +84,7 @@ void VantuAudioProcessor::loadDefaultBank()
         packVoice (cartridge, voice, slot, "INIT VOICE", "111111");
     sealCartridge (cartridge);
     {
-        const std::lock_guard<std::mutex> lock (slotLock);
+        const auto lock = lockSlotsForWriting();
         rebuildSlotShortNamesLocked();
     }
 }
@@ -108,10 +109,10 @@ void VantuAudioProcessor::initCurrentVoice()
 // are rebuilt there (at once on the message thread, else by the asynchronous update).
 void VantuAudioProcessor::installCartridge (const CartridgeImage& image)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
     {
+        const auto lock = lockSlotsForWriting();
         std::copy (image.bytes, image.bytes + dx7::kCartridgeSize, cartridge.bytes);
-        const std::lock_guard<std::mutex> lock (slotLock);
         rebuildSlotShortNamesLocked();
         resetSlotExtrasLocked();
     }
@@ -161,7 +162,7 @@ void VantuAudioProcessor::requestHostRefresh()
 {
     // A host may process on its message thread (offline rendering): inside the block the
     // flag is used all the same.
-    if (juce::MessageManager::existsAndIsCurrentThread() && ! insideProcessBlock())
+    if (onMessageThreadOutsideBlock())
         triggerAsyncUpdate();
     else
         hostRefreshPending.store (true);

@@ -69,7 +69,7 @@ class VantuAudioProcessor : public juce::AudioProcessor,
 
 public:
     static constexpr int kNumVoiceSlots = 32;
-    static constexpr int kNumPrograms = 32;
+    static constexpr int kNumPrograms = dx7::kCartridgeVoices;
     static constexpr int kLatencySamples = 32;
 
     VantuAudioProcessor();
@@ -205,7 +205,7 @@ public:
 
     //==============================================================================
     // Patch slots and the live sound beyond the DX7 voice (PatchSlots.cpp, PluginState.cpp).
-    static constexpr int kNumSlots = 32;
+    static constexpr int kNumSlots = dx7::kCartridgeVoices;
 
     // Any thread: makes the serialized program the live FMX program (no bytes: a DX sound;
     // unparsable bytes play as a DX sound but are kept for a later store). On the audio
@@ -218,9 +218,15 @@ public:
     // long name when it has one, else its short name; slots above 31 read slot 31, negative
     // ones give an empty text.
     juce::String getSlotName (int slot) const;
-    // Any thread but the audio thread, slotLock held, after writing slot members directly
-    // (the library's stores and loads): parses the slots' changed FMX bytes and hands the
-    // slots to the audio thread's program changes.
+    // Any thread but the audio thread: slotLock, taken by every writer of the slots and the
+    // live sound (the library's stores and loads too) for as long as it writes. What the
+    // audio thread left for the slots (the reset after a cartridge it installed, the live FMX
+    // program after its program changes) is applied first, so it never undoes the writer's
+    // changes later.
+    [[nodiscard]] std::unique_lock<std::mutex> lockSlotsForWriting();
+    // Any thread but the audio thread, under lockSlotsForWriting, after writing slot members
+    // directly: parses the slots' changed FMX bytes and hands the slots to the audio thread's
+    // program changes.
     void slotsChangedLocked();
     // Any thread but the audio thread: the FMX programs still held for the voices and the
     // slots (what replaced programs cost until nothing plays them any more).
@@ -232,6 +238,7 @@ public:
     // Guards the slot members below and slotShortNames, and the live sound's members that
     // are not plain values (its FMX bytes, editFmxProgram, the loaded patch's name), between
     // the threads that are not the audio thread; readers off the message thread take it too.
+    // Writers take it through lockSlotsForWriting.
     // The audio thread never takes it: it reads the slots from a snapshot of its own and
     // leaves what it cannot change to the message thread.
     mutable std::mutex slotLock;
@@ -345,9 +352,6 @@ public:
 
     // Audio thread: the tempo the block loop took from the host (tenths of a BPM).
     int32_t getTempoBpm10() const noexcept { return tempoBpm10; }
-    // The sample-rate state of this instance.
-    const EngineRates& getEngineRates() const noexcept { return engineRates; }
-    const xdsp::DspTables& getDspTables() const noexcept { return dspTables; }
     // Audio thread: the user-wave table the engine plays.
     const int32_t* activeUserWave() const noexcept { return userWaveTables[activeUserWaveTable.load()]; }
     // Audio thread: the voice new notes start from.
@@ -365,9 +369,11 @@ private:
     void selectSlot (int slot);
 
     // Block loop.
+    void sizeBlockBuffers (int maximumExpectedSamplesPerBlock);
     void runBlockStartControls();
     void applyPendingRequests();
-    int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates);
+    int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
+                            BlockModulation& modulation);
     void fillBlockModulation (BlockModulation& modulation) const;
     void dispatchQueuedKeyboardNotes();
     void dispatchHardwareMidi();
@@ -382,6 +388,10 @@ private:
     void resetAllVoicesNow();
     int transposedKey (int note) const;
     bool insideProcessBlock() const noexcept;
+    // Any thread: true on the message thread when no block runs there (a host may process
+    // on its message thread), where work that belongs to the message thread can be done at
+    // once rather than requested.
+    bool onMessageThreadOutsideBlock() const noexcept;
     void applyProgram (int index);
 
     // Parameter layer.
@@ -417,6 +427,7 @@ private:
     void installParsedFmxProgram (const std::vector<uint8_t>& bytes, bool bigEndian,
                                   const std::shared_ptr<xdsp::FmxProgram>& program);
     void resetSlotExtrasLocked();
+    void clearSlotExtrasLocked();  // resetSlotExtrasLocked without handing the slots over
     void rebuildSlotShortNamesLocked();
     void publishSlotSoundsLocked();
     void applyAudioThreadChangesLocked();
@@ -453,7 +464,7 @@ private:
 
     DxLfo dxLfo;
 
-    // Block loop.
+    // Block loop: the mix of one piece of a host block (Q24), sized by sizeBlockBuffers.
     std::vector<int32_t> blockLeft, blockRight;
     BlockCarry carry;
     double preparedSampleRate = 44100.0;
@@ -469,7 +480,6 @@ private:
     BlockModulators modulators;
     uint32_t randomState = 0x1234567;
     int32_t lastLfo2 = 0;
-    BlockModulation* currentModulation = nullptr;  // the block's record while it renders
 
     // User waves: two tables, the one in use is never written.
     int32_t userWaveTables[2][userwave::kTablePoints] {};

@@ -2,6 +2,7 @@
 
 #include "engine/DspTables.h"
 #include "engine/FixedPoint.h"
+#include "engine/VoiceRandom.h"
 #include "ExtendedValues.h"
 #include "patches/ExtendedParameters.h"
 
@@ -12,6 +13,12 @@ namespace
 int32_t rateIndex (int32_t v) noexcept
 {
     return fixed::clampInt (v, 0, xdsp::kRateTableSize - 1);
+}
+
+// A triangle of the 32-bit phase, Q24 -1.0 .. 1.0: 1.0 at phase 0, -1.0 at the half.
+int32_t triangleOf (uint32_t phase) noexcept
+{
+    return std::abs (static_cast<int32_t> (phase >> 6) - (1 << 25)) - fixed::kUnity;
 }
 } // namespace
 
@@ -42,7 +49,7 @@ BlockModulators::Values BlockModulators::advance (const Rates& rates, const xdsp
             v.lfo2 = xdsp::lfoSineLookup (lfo2Phase);
             break;
         case 1:
-            v.lfo2 = std::abs (static_cast<int32_t> (lfo2Phase >> 6) - (1 << 25)) - fixed::kUnity;
+            v.lfo2 = triangleOf (lfo2Phase);
             break;
         case 2:
             v.lfo2 = fixed::kUnity - static_cast<int32_t> (lfo2Phase >> 7);
@@ -52,16 +59,13 @@ BlockModulators::Values BlockModulators::advance (const Rates& rates, const xdsp
             break;
         default:
             if (wrapped)
-            {
-                randomState = randomState * 1664525u + 1013904223u;
-                lfo2HoldValue = static_cast<int32_t> (randomState ^ (randomState >> 15)) >> 7;
-            }
+                lfo2HoldValue = signedRandom (nextVoiceRandom (randomState), 7);
             v.lfo2 = lfo2HoldValue;
             break;
     }
 
     colorLfoPhase += static_cast<uint32_t> (tables.lfoRateTable()[rateIndex (xvalue::get (ext, xparam::AMRT))]) * 64u;
-    v.colorLfo = std::abs (static_cast<int32_t> (colorLfoPhase >> 6) - (1 << 25)) - fixed::kUnity;
+    v.colorLfo = triangleOf (colorLfoPhase);
     return v;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FmxProgram.h"
+#include "patches/Dx7Cartridge.h"
 #include "patches/ExtendedParameters.h"
 #include "processor/core/UserWaveTable.h"
 
@@ -14,7 +15,7 @@
 // allocates. Not changed once handed over.
 struct SlotSounds
 {
-    static constexpr int kSlots = 32;
+    static constexpr int kSlots = dx7::kCartridgeVoices;
 
     int32_t extendedParameters[kSlots][xparam::kNumRows] {};
     int16_t userWaves[kSlots][userwave::kPoints] {};

@@ -176,6 +176,25 @@ TEST (AllocationCounter, ProcessBlockAllocatesNothingInNormalUse)
     EXPECT_EQ (total, 0);
 }
 
+// A host block larger than the one announced is rendered in pieces: nothing is resized.
+TEST (AllocationCounter, ABlockLargerThanAnnouncedAllocatesNothing)
+{
+    PreparedProcessor p (48000.0, 64);
+    p.block (64, { { 0, noteOn (1, 60) } });  // warm-up
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    long total = 0;
+    for (const int n : { 3000, 65, 8192, 193 })
+    {
+        juce::AudioBuffer<float> buffer (2, n);
+        midi.clear();
+        midi.addEvent (noteOn (1, 62), n / 2);
+        midi.addEvent (noteOff (1, 62), n - 1);
+        total += allocationsIn (*p.processor, buffer, midi);
+    }
+    EXPECT_EQ (total, 0);
+}
+
 // A program change from MIDI, on whichever thread the host processes, posts nothing and
 // allocates nothing here: the host and the editor hear of it through the timer.
 TEST (AllocationCounter, MidiProgramChangeAllocatesNothing)

@@ -102,6 +102,30 @@ TEST (ProcessorBlockLoop, ExtraChannelsAreSilencedAndLargeBlocksAreServed)
     EXPECT_GT (buffer.getRMSLevel (0, 0, 3000), 1.0e-3f);
 }
 
+// A host block larger than announced is rendered in pieces of the prepared buffers, which
+// join without a seam: with the second LFO's tremolo and pan off (the only values taken once
+// per piece) it plays exactly as in an instance prepared for the whole block, events at
+// their positions in every piece included.
+TEST (ProcessorBlockLoop, ABlockLargerThanAnnouncedPlaysAsIfAnnounced)
+{
+    PreparedProcessor announcedSmall (48000.0, 64);
+    PreparedProcessor announcedLarge (48000.0, 4096);
+    const std::vector<TimedMidi> events {
+        { 0, noteOn (1, 60) },      { 191, noteOn (1, 64) },   { 700, noteOn (1, 67, 90) },
+        { 1500, cc (1, 1, 100) },   { 2100, noteOff (1, 60) }, { 2999, noteOn (1, 72) },
+    };
+    for (auto* p : { &announcedSmall, &announcedLarge })
+        p->block (50);  // a carry into the large block
+    const auto small = announcedSmall.block (3000, events);
+    const auto large = announcedLarge.block (3000, events);
+    EXPECT_GT (small.getRMSLevel (0, 0, 3000), 1.0e-3f);
+    EXPECT_TRUE (bitIdentical (small, large));
+    EXPECT_EQ (heldSlots (*announcedSmall.processor), heldSlots (*announcedLarge.processor));
+    EXPECT_EQ (announcedSmall->activeVoiceCount.load(), announcedLarge->activeVoiceCount.load());
+    EXPECT_EQ (announcedSmall->getCarrySamples(), announcedLarge->getCarrySamples());
+    EXPECT_TRUE (bitIdentical (announcedSmall.block (1000), announcedLarge.block (1000)));
+}
+
 TEST (ProcessorBlockLoop, FirstBlockSwitchesToTheRebuiltUserWave)
 {
     PreparedProcessor p;

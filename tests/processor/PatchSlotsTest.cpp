@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "SysexTestData.h"
 
 #include "patches/Dx7InitVoice.h"
 #include "patches/ExtendedParameters.h"
@@ -231,6 +232,56 @@ TEST (PatchSlots, ACartridgeFromAnotherThreadResetsTheSlotsForTheNextProgramChan
     const std::lock_guard<std::mutex> lock (p->slotLock);
     EXPECT_TRUE (p->slotFmxBytes[2].empty());
     EXPECT_EQ (p->slotExtendedParameters[2][xparam::VUNI], 1);
+}
+
+// What the audio thread leaves for the message thread (the reset after a SysEx cartridge,
+// the live FMX program after a MIDI program change) is applied before any writer of the
+// slots, never after: otherwise the timer's later pass would undo what a library load wrote
+// into the slots after the writer, or drop the live program the audio thread chose.
+TEST (PatchSlots, WhatTheAudioThreadLeftNeverUndoesALaterSlotWrite)
+{
+    enum class Writer { messageThreadCartridge, resetExtras };
+    for (const Writer writer : { Writer::messageThreadCartridge, Writer::resetExtras })
+    {
+        const auto runWriter = [writer] (PreparedProcessor& p) {
+            if (writer == Writer::messageThreadCartridge)
+                p->installCartridge (numberedCartridge());
+            else
+                p->resetSlotExtras();
+        };
+        const auto glass = fmxImage ("Glass");
+        {
+            // A cartridge from SysEx, then a library load before the timer's pass: the
+            // writer, then a slot written as the library writes it.
+            PreparedProcessor p;
+            const auto dump = bulkDumpOf (numberedCartridge());
+            p.block (64, { { 0, juce::MidiMessage (dump.data(), static_cast<int> (dump.size())) } });
+            runWriter (p);
+            fillSlot (*p.processor, 4, 5, glass);
+            {
+                const std::lock_guard<std::mutex> lock (p->slotLock);
+                p->slotLongNames[4] = "A LONGER NAME";
+            }
+            p->serviceMessageThreadRequests();
+            const std::lock_guard<std::mutex> lock (p->slotLock);
+            EXPECT_EQ (p->slotExtendedParameters[4][xparam::VUNI], 5) << static_cast<int> (writer);
+            EXPECT_EQ (p->slotFmxBytes[4], glass) << static_cast<int> (writer);
+            EXPECT_EQ (p->slotLongNames[4], "A LONGER NAME") << static_cast<int> (writer);
+            EXPECT_EQ (p->slotShortNames[4], "VOICE 04  ");
+        }
+        {
+            // A MIDI program change to an FMX slot, then a writer that resets the slots: the
+            // live sound keeps the program the audio thread chose.
+            PreparedProcessor p;
+            fillSlot (*p.processor, 3, 1, glass);
+            p.block (64, { { 0, programChange (3) } });
+            runWriter (p);
+            p->serviceMessageThreadRequests();
+            EXPECT_EQ (liveFmxBytes (*p.processor), glass) << static_cast<int> (writer);
+            p.block (64, { { 0, noteOn (1, 60) } });
+            EXPECT_TRUE (heldNotePlaysFmx (*p.processor)) << static_cast<int> (writer);
+        }
+    }
 }
 
 // Programs that nothing plays any more are freed, however often they are replaced: what
