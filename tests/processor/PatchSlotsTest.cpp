@@ -1,5 +1,4 @@
 #include "ProcessorTestSupport.h"
-#include "SysexTestData.h"
 
 #include "patches/Dx7InitVoice.h"
 #include "patches/ExtendedParameters.h"
