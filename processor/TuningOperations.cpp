@@ -27,19 +27,20 @@ std::shared_ptr<TuningState> tuningFromTexts (const std::string& scale, const st
 }
 } // namespace
 
-void VantuAudioProcessor::applyScaleText (std::string text)
+// A text that gives no tuning keeps both texts and installs the tuning in force once more;
+// its error is reported after the lock is released, so no reporter runs under it.
+template <typename BuildCandidate, typename StoreTexts>
+void VantuAudioProcessor::applyTuningCandidate (BuildCandidate&& buildCandidate, StoreTexts&& storeTexts)
 {
     std::optional<TuningBuildError> failure;
     {
         const std::lock_guard<std::mutex> texts (tuningLock);
         TuningBuildError error;
-        // An empty text is not caught here: the scale reader rejects it with its own message.
-        auto candidate = mappingText.empty() ? makeScaleTuning (text, &error)
-                                             : makeScaleAndMappingTuning (text, mappingText, &error);
+        auto candidate = buildCandidate (error);
         if (candidate != nullptr)
         {
             installTuningState (std::move (candidate));
-            scaleText = std::move (text);
+            storeTexts();
         }
         else
         {
@@ -51,27 +52,27 @@ void VantuAudioProcessor::applyScaleText (std::string text)
         tuningReports.report (std::move (*failure));
 }
 
+void VantuAudioProcessor::applyScaleText (std::string text)
+{
+    applyTuningCandidate (
+        [&] (TuningBuildError& error)
+        {
+            // An empty text is not caught here: the scale reader rejects it with its own message.
+            return mappingText.empty() ? makeScaleTuning (text, &error)
+                                       : makeScaleAndMappingTuning (text, mappingText, &error);
+        },
+        [&] { scaleText = std::move (text); });
+}
+
 void VantuAudioProcessor::applyMappingText (std::string text)
 {
-    std::optional<TuningBuildError> failure;
-    {
-        const std::lock_guard<std::mutex> texts (tuningLock);
-        TuningBuildError error;
-        auto candidate = scaleText.empty() ? makeMappingTuning (text, &error)
-                                           : makeScaleAndMappingTuning (scaleText, text, &error);
-        if (candidate != nullptr)
+    applyTuningCandidate (
+        [&] (TuningBuildError& error)
         {
-            installTuningState (std::move (candidate));
-            mappingText = std::move (text);
-        }
-        else
-        {
-            reinstallFallbackTuning();
-            failure = std::move (error);
-        }
-    }
-    if (failure)
-        tuningReports.report (std::move (*failure));
+            return scaleText.empty() ? makeMappingTuning (text, &error)
+                                     : makeScaleAndMappingTuning (scaleText, text, &error);
+        },
+        [&] { mappingText = std::move (text); });
 }
 
 void VantuAudioProcessor::applyScaleFile (const juce::File& file)
@@ -91,25 +92,12 @@ void VantuAudioProcessor::restoreTuningTexts (std::string scale, std::string map
 {
     scale = usableStateText (std::move (scale));
     mapping = usableStateText (std::move (mapping));
-    std::optional<TuningBuildError> failure;
-    {
-        const std::lock_guard<std::mutex> texts (tuningLock);
-        TuningBuildError error;
-        auto candidate = tuningFromTexts (scale, mapping, error);
-        if (candidate != nullptr)
-        {
-            installTuningState (std::move (candidate));
-            scaleText = std::move (scale);
-            mappingText = std::move (mapping);
-        }
-        else
-        {
-            reinstallFallbackTuning();
-            failure = std::move (error);
-        }
-    }
-    if (failure)
-        tuningReports.report (std::move (*failure));
+    applyTuningCandidate ([&] (TuningBuildError& error) { return tuningFromTexts (scale, mapping, error); },
+                          [&]
+                          {
+                              scaleText = std::move (scale);
+                              mappingText = std::move (mapping);
+                          });
 }
 
 TuningTexts VantuAudioProcessor::getTuningTexts() const

@@ -512,6 +512,11 @@ private:
 
     // Microtuning: installs the tuning in force once more after a text that gave no tuning.
     void reinstallFallbackTuning();
+    // Message thread or the host's state thread: the one apply of the tuning operations. Under
+    // tuningLock, buildCandidate (TuningBuildError&) gives a tuning or null; storeTexts()
+    // keeps the texts behind one that was installed. Defined and used in TuningOperations.cpp.
+    template <typename BuildCandidate, typename StoreTexts>
+    void applyTuningCandidate (BuildCandidate&& buildCandidate, StoreTexts&& storeTexts);
     // Audio thread, at a block start, after the hand-over brought a new tuning: every note of
     // every voice takes it. The states the notes let go of are still held by the hand-over,
     // so none is freed here.
