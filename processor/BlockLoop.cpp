@@ -284,7 +284,8 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
 // Audio thread: the on-screen keyboard's notes, ahead of the host's events.
 void VantuAudioProcessor::dispatchQueuedKeyboardNotes()
 {
-    ShortMidiQueue::Message m;
-    while (keyboardQueue.pop (m))
-        dispatchMidiMessage (m.bytes, m.size);
+    uint8_t bytes[ShortMessageQueue::kMaxMessageSize];
+    int size = 0;
+    while ((size = keyboardQueue.pop (bytes)) > 0)
+        dispatchMidiMessage (bytes, size);
 }

@@ -27,7 +27,7 @@
 #include "processor/core/ControllerMap.h"
 #include "processor/core/FmxProgramRef.h"
 #include "processor/core/SharedKeeper.h"
-#include "processor/core/ShortMidiQueue.h"
+#include "processor/core/ShortMessageQueue.h"
 #include "processor/core/SlotSounds.h"
 #include "processor/core/SoundGate.h"
 #include "processor/core/SubBlockLoop.h"
@@ -488,7 +488,7 @@ private:
     xdsp::MasterEffects masterEffects;
 
     // The on-screen keyboard's notes, passed to the audio thread without a lock.
-    ShortMidiQueue keyboardQueue;
+    ShortMessageQueue keyboardQueue;
     std::atomic<bool> keyboardResetPending { false };
     std::atomic<bool> slotNamesStale { false };
     std::atomic<bool> hostRefreshPending { false };

@@ -4,10 +4,12 @@
 #include <cstdint>
 
 // A bounded multi-producer, single-consumer queue of short MIDI messages (up to eight bytes,
-// a DX7 parameter change is seven): any thread that edits a voice byte pushes, the message
-// thread pops and sends. A push never waits for another thread and never allocates; it only
-// retries its claim when another producer claimed the same cell first. A push that finds
-// the queue full is dropped and reported.
+// a DX7 parameter change is seven). The hardware link's output: any thread that edits a
+// voice byte pushes, the message thread pops and sends. The on-screen keyboard: the message
+// thread pushes its notes, the audio thread pops them at a block start. A push never waits
+// for another thread and never allocates; it only retries its claim when another producer
+// claimed the same cell first. A pop is wait-free. A push that finds the queue full is
+// dropped and reported.
 class ShortMessageQueue
 {
 public:

@@ -30,6 +30,32 @@ TEST (ShortMessageQueue, KeepsOrderAndDropsWhenFull)
     EXPECT_EQ (q->pop (out), 7);
 }
 
+// Each message comes back at its own length, from a one-byte clock to a full cell, so the
+// on-screen keyboard's three-byte notes share the queue with seven-byte parameter changes;
+// nothing empty, missing or longer than a cell is taken.
+TEST (ShortMessageQueue, KeepsEachMessageLength)
+{
+    auto q = std::make_unique<ShortMessageQueue>();
+    const uint8_t empty[1] = { 0xF8 };
+    EXPECT_FALSE (q->push (empty, 0));
+    EXPECT_FALSE (q->push (nullptr, 3));
+    for (int size = 1; size <= ShortMessageQueue::kMaxMessageSize; ++size)
+    {
+        uint8_t m[ShortMessageQueue::kMaxMessageSize] = {};
+        for (int i = 0; i < size; ++i)
+            m[i] = static_cast<uint8_t> (size * 16 + i);
+        ASSERT_TRUE (q->push (m, size));
+    }
+    uint8_t out[ShortMessageQueue::kMaxMessageSize];
+    for (int size = 1; size <= ShortMessageQueue::kMaxMessageSize; ++size)
+    {
+        ASSERT_EQ (q->pop (out), size);
+        for (int i = 0; i < size; ++i)
+            EXPECT_EQ (out[i], static_cast<uint8_t> (size * 16 + i)) << size << " bytes, byte " << i;
+    }
+    EXPECT_EQ (q->pop (out), 0);
+}
+
 // Several threads edit voice bytes at once: every message arrives once, complete, and in
 // each producer's own order.
 TEST (ShortMessageQueue, ManyProducersOneConsumer)
