@@ -25,13 +25,13 @@ struct ProcessingScope
     const VantuAudioProcessor* previous;
 };
 
-// The host's rate as the integer tables take it; rates that are no rate at all play at
-// 44100 Hz rather than reach an integer conversion.
-int integerRate (double sampleRate) noexcept
+// The host's rate as this instance plays it: rates that are no rate at all play at
+// 44100 Hz rather than reach an integer conversion, and none is above 1 MHz.
+double playableRate (double sampleRate) noexcept
 {
     if (! std::isfinite (sampleRate) || sampleRate < 1000.0)
-        return 44100;
-    return static_cast<int> (std::min (sampleRate, 1.0e6));
+        return 44100.0;
+    return std::min (sampleRate, 1.0e6);
 }
 } // namespace
 
@@ -80,10 +80,10 @@ struct SubBlockRenderer
 // A non-audio thread, with no block in progress.
 void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    const int rate = integerRate (sampleRate);
-    preparedSampleRate = std::isfinite (sampleRate) && sampleRate >= 1000.0 ? sampleRate : 44100.0;
-    engineRates.prepare (preparedSampleRate);
-    dspTables.buildDspTables (rate);
+    const double hostRate = playableRate (sampleRate);
+    const int rate = static_cast<int> (hostRate);  // the integer tables' rate
+    engineRates.prepare (hostRate);
+    // Builds the instance's DSP tables for the rate as well; the voices share them.
     masterEffects.prepare (rate, dspTables);
     setLatencySamples (kLatencySamples);
 
@@ -128,7 +128,6 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     sustainPedal = false;
     carry.carrySamples = 0;
     onScreenKeyboardState.reset();
-    configureDxLfo();
 }
 
 // A non-audio thread, with no block in progress: the mix buffers hold the announced block

@@ -467,7 +467,6 @@ private:
     // Block loop: the mix of one piece of a host block (Q24), sized by sizeBlockBuffers.
     std::vector<int32_t> blockLeft, blockRight;
     BlockCarry carry;
-    double preparedSampleRate = 44100.0;
 
     // Per-block controls.
     MatrixRouting matrixRouting;

@@ -1,6 +1,12 @@
+#include "PitchMeter.h"
 #include "ProcessorTestSupport.h"
 
+#include "patches/ExtendedParameters.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace kovratest;
 
@@ -47,6 +53,25 @@ TEST (ProcessorLifecycle, PreparationMakesThirtyTwoVoicesAndReleaseFreesThem)
     p.releaseResources();
     for (const auto& slot : p.voiceSlots)
         EXPECT_EQ (slot.voice, nullptr);
+}
+
+// A note is in tune at the rate the host announced, and a rate that is no rate at all
+// plays at 44100 Hz: were the engine prepared for another rate than the one its tables and
+// effects take, middle A would be off by their ratio.
+TEST (ProcessorLifecycle, PreparationPlaysInTuneAtTheRateItTakes)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [hostRate, playedRate] : { std::pair { 48000.0, 48000.0 }, std::pair { 22050.5, 22050.5 },
+                                                std::pair { 999.0, 44100.0 }, std::pair { 0.0, 44100.0 },
+                                                std::pair { std::nan (""), 44100.0 }, std::pair { inf, 44100.0 } })
+    {
+        PreparedProcessor p (hostRate, 512);
+        p->setExtendedParameter (xparam::VDRF, 0);  // no random drift
+        const int samples = static_cast<int> (playedRate / 2);
+        const auto out = p.render (samples, 512, { { 0, noteOn (1, 69) } });
+        const double hz = measureFrequency (out.getReadPointer (0) + samples / 5, samples * 4 / 5, playedRate);
+        EXPECT_NEAR (centsBetween (440.0, hz), 0.0, 0.5) << hostRate;
+    }
 }
 
 // Hosts build and drop temporary instances (compatibility queries), with or without
