@@ -14,13 +14,11 @@ juce_add_plugin(Kovra
     VST3_CATEGORIES Instrument Synth
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+target_link_libraries(Kovra PRIVATE kovra_processor_core)
+kovra_juce_processor_settings(Kovra)
 target_compile_definitions(Kovra
     PUBLIC
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
         JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
         # VST 3 hosts deliver mod wheel, pitch bend and controllers only through the
         # wrapper's MIDI-controller emulation.
         JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1
@@ -28,16 +26,6 @@ target_compile_definitions(Kovra
         # names never change, so the IDs hosts store in projects stay the same in every
         # build (a test checks all of them against the hash and for clashes).
         JUCE_FORCE_USE_LEGACY_PARAM_IDS=0)
-
-target_link_libraries(Kovra
-    PRIVATE
-        kovra_processor_core
-        juce::juce_audio_utils
-        juce::juce_audio_devices
-        juce::juce_gui_extra
-        PkgConfig::CODECS
-    PUBLIC
-        juce::juce_recommended_config_flags)
 
 foreach(dir processor ui)
     file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)

@@ -5,10 +5,7 @@
 if(KOVRA_SANITIZE AND KOVRA_SANITIZE_PROCESSOR)
     kovra_fuzz_target(fuzz_plugin_state ${CMAKE_CURRENT_SOURCE_DIR}/PluginStateFuzz.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/PluginStateCorpus kovra_processor_sanitized kovra_processor_core)
-    target_include_directories(fuzz_plugin_state PRIVATE
-        ${PROJECT_SOURCE_DIR} $<TARGET_PROPERTY:kovra_processor_sanitized,INCLUDE_DIRECTORIES>)
-    target_compile_definitions(fuzz_plugin_state PRIVATE
-        $<TARGET_PROPERTY:kovra_processor_sanitized,COMPILE_DEFINITIONS>)
+    kovra_borrow_processor_settings(fuzz_plugin_state kovra_processor_sanitized)
 endif()
 # Each input leaves a long-lived instance behind it whose allocations change, so libFuzzer's
 # per-input leak check would run every input twice and scan the whole heap (a fifth of the
