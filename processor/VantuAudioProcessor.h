@@ -26,7 +26,7 @@
 #include "processor/core/BlockModulators.h"
 #include "processor/core/ControllerMap.h"
 #include "processor/core/FmxProgramRef.h"
-#include "processor/core/SharedKeeper.h"
+#include "engine/SharedKeeper.h"
 #include "processor/core/ShortMidiQueue.h"
 #include "processor/core/SlotSounds.h"
 #include "processor/core/SoundGate.h"
