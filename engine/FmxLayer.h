@@ -116,6 +116,13 @@ struct FmxLayer
     // Q24 loudness estimate: the highest envelope level of the operators heard directly.
     int32_t amplitude() const noexcept;
 
+    // Q24 level of operator k (0..5, A first): its envelope times its velocity and key
+    // scaling; 0 while the layer is silent. Wider than Q24 when the scaling exceeds one.
+    int64_t operatorLevel (int k) const noexcept
+    {
+        return active ? (static_cast<int64_t> (envelopes[k].level) * unitGain[k]) >> 24 : 0;
+    }
+
     // Adds `count` samples (at most 64) of the layer to both buffers.
     void render (int32_t* left, int32_t* right, int count, const FmxRenderContext* context) noexcept;
 

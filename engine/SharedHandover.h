@@ -1,9 +1,11 @@
 #pragma once
 
+#include "SharedKeeper.h"
+
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <utility>
-#include <vector>
 
 // Hands an immutable shared object (a tuning state, an FMX program) from one writing thread
 // to the audio thread with no lock and no allocation or free on the audio side.
@@ -12,7 +14,7 @@
 // middle one; the audio thread, between blocks, exchanges the middle slot with its front slot
 // and swaps the content into `current()`. The object it replaces stays in the front slot and
 // travels back to the writer through the middle slot, so the audio thread never drops the
-// last reference to anything. The writer keeps every object that comes back in a graveyard
+// last reference to anything. The writer keeps every object that comes back in a keeper
 // and frees it on its own thread once no voice, note or layer holds it any more.
 template <typename T>
 class SharedHandover
@@ -30,20 +32,13 @@ public:
         slots[backIndex] = std::move (next);
         const int previous = middle.exchange (backIndex | kFresh, std::memory_order_acq_rel);
         backIndex = previous & kIndexMask;
-        retire (std::move (slots[backIndex]));
+        graveyard.keep (slots[backIndex]);
+        slots[backIndex].reset();
         collect();
     }
 
-    // Writer thread: frees the retired objects that only the graveyard still holds. Nothing
-    // else can take a new reference to them, so a count of one is final.
-    void collect()
-    {
-        std::size_t kept = 0;
-        for (auto& object : graveyard)
-            if (object.use_count() > 1)
-                graveyard[kept++] = std::move (object);
-        graveyard.resize (kept);
-    }
+    // Writer thread: frees the retired objects that only the graveyard still holds.
+    void collect() { graveyard.collect(); }
 
     // Writer thread: retired objects still waiting for their last user.
     std::size_t retiredCount() const noexcept { return graveyard.size(); }
@@ -66,16 +61,10 @@ private:
     static constexpr int kIndexMask = 3;
     static constexpr int kFresh = 4;
 
-    void retire (std::shared_ptr<T>&& object)
-    {
-        if (object != nullptr)
-            graveyard.push_back (std::move (object));
-    }
-
     std::shared_ptr<T> slots[3] {};
     std::atomic<int> middle { 1 };
     int backIndex = 0;  // writer only
     int frontIndex = 2; // audio thread only
     std::shared_ptr<T> value;
-    std::vector<std::shared_ptr<T>> graveyard; // writer only
+    SharedKeeper<T> graveyard; // writer only
 };

@@ -253,6 +253,27 @@ void SynthVoice::resetNotes() noexcept
         n->resetOperators();
 }
 
+void SynthVoice::setMpeBend (int32_t bend) noexcept
+{
+    for (auto& n : notes)
+        n->mpeBend = bend;
+}
+
+void SynthVoice::getOperatorStatus (OperatorStatus* out) const noexcept
+{
+    if (! fmxActive)
+    {
+        notes[0]->getOperatorStatus (out);
+        return;
+    }
+    // FMX operator A-F levels brought onto the FM page's scale: Q24 x * 15.378 + 0.0618.
+    constexpr int64_t kFmxDisplayScale = 258001770; // Q24
+    constexpr int32_t kFmxDisplayOffset = 1036152;  // Q24
+    *out = OperatorStatus {};
+    for (int k = 0; k < 6; ++k)
+        out->operatorLevel[5 - k] = static_cast<int32_t> ((fmxLayers[0].operatorLevel (k) * kFmxDisplayScale) >> 24) + kFmxDisplayOffset;
+}
+
 void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_t lfoDelay, SynthControls* controls,
                          const BlockModulation* modulation) noexcept
 {

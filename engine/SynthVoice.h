@@ -75,6 +75,12 @@ public:
     void takeGlideFrom (const SynthVoice& source) noexcept;
     // Audio thread: every note's operators restart from phase 0 and silence.
     void resetNotes() noexcept;
+    // Audio thread: the per-note MPE pitch bend (0..16383, 8192 centre) of every note.
+    void setMpeBend (int32_t bend) noexcept;
+
+    // Audio thread: the operator levels and stages the FM page shows, OP6 first: the first
+    // note's, or while an FMX program plays the first layer's operators (no stages).
+    void getOperatorStatus (OperatorStatus* out) const noexcept;
 
     // Voice state, read by the processor (allocation, display) and by tests.
     std::unique_ptr<FmNote> notes[kMaxUnison]; // only the first unisonCount play

@@ -49,8 +49,7 @@ void VantuAudioProcessor::dispatchMidiMessage (const uint8_t* data, int size)
                 {
                     slot.slotPitchBend = bend;
                     if (slot.voice != nullptr)
-                        for (auto& n : slot.voice->notes)
-                            n->mpeBend = bend;
+                        slot.voice->setMpeBend (bend);
                     break;
                 }
             return;

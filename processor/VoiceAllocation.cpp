@@ -59,8 +59,7 @@ void VantuAudioProcessor::startNote (int channel, int note, int velocity)
     slot.slotPitchBend = 8192;
     SynthVoice& voice = *slot.voice;
     // A new note starts unbent, whatever bend the slot's previous note had.
-    for (auto& n : voice.notes)
-        n->mpeBend = 8192;
+    voice.setMpeBend (8192);
     voice.start (effectiveVoice, key, v, channel, &synthControls);
 
     const bool keySync = currentVoice[dx7::global::kOscillatorKeySync] != 0;
@@ -214,21 +213,7 @@ void VantuAudioProcessor::publishOperatorLevels()
             s = search ([] (const VoiceSlot& slot) { return slot.rendering && slot.voice->isSounding(); });
         if (s >= 0)
         {
-            const SynthVoice& voice = *voiceSlots[s].voice;
-            if (voice.fmxActive)
-            {
-                // The FMX operators of the first layer, OP1 last as on the FM page.
-                const FmxLayer& layer = voice.fmxLayers[0];
-                for (int k = 0; k < 6; ++k)
-                {
-                    const int64_t level = layer.active ? (static_cast<int64_t> (layer.envelopes[k].level) * layer.unitGain[k]) >> 24 : 0;
-                    status.operatorLevel[5 - k] = static_cast<int32_t> ((level * 258001770) >> 24) + 1036152;
-                }
-            }
-            else
-            {
-                voice.notes[0]->getOperatorStatus (&status);
-            }
+            voiceSlots[s].voice->getOperatorStatus (&status);
             found = true;
         }
     }

@@ -202,3 +202,47 @@ TEST (SynthVoiceFmx, NoProgramPlaysTheFmNotes)
     rig.render (*v);
     EXPECT_GT (v->blockPeak, 1 << 16);
 }
+
+// The FM page's levels: the first note's status for a DX sound; for an FMX program the first
+// layer's operators A-F (A shown as OP1, last), on the page's scale, with no stages.
+TEST (SynthVoiceFmx, OperatorStatusOfBothEngines)
+{
+    VoiceRig rig;
+    rig.program = initFmx();
+    auto v = rig.makeVoice();
+    rig.start (*v);
+    for (int b = 0; b < 4; ++b)
+        rig.render (*v);
+    ASSERT_TRUE (v->fmxActive);
+
+    OperatorStatus status;
+    status.operatorStage[2] = 3; // stale content is overwritten
+    status.pitchStage = 2;
+    v->getOperatorStatus (&status);
+    const FmxLayer& layer = v->fmxLayers[0];
+    bool anyLevel = false;
+    for (int k = 0; k < 6; ++k)
+    {
+        const int64_t level = (static_cast<int64_t> (layer.envelopes[k].level) * layer.unitGain[k]) >> 24;
+        EXPECT_EQ (status.operatorLevel[5 - k], static_cast<int32_t> ((level * 258001770) >> 24) + 1036152) << k;
+        EXPECT_EQ (status.operatorStage[5 - k], 0) << k;
+        anyLevel = anyLevel || level != 0;
+    }
+    EXPECT_TRUE (anyLevel);
+    EXPECT_EQ (status.pitchStage, 0);
+
+    VoiceRig dxRig;
+    auto dx = dxRig.makeVoice();
+    dx->fmxProgramSource = nullptr;
+    dxRig.start (*dx);
+    dxRig.render (*dx);
+    OperatorStatus fromVoice, fromNote;
+    dx->getOperatorStatus (&fromVoice);
+    dx->notes[0]->getOperatorStatus (&fromNote);
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ (fromVoice.operatorLevel[i], fromNote.operatorLevel[i]) << i;
+        EXPECT_EQ (fromVoice.operatorStage[i], fromNote.operatorStage[i]) << i;
+    }
+    EXPECT_EQ (fromVoice.pitchStage, fromNote.pitchStage);
+}

@@ -76,6 +76,29 @@ TEST (SharedHandover, RetiredObjectStaysWhileSomeoneHoldsIt)
     EXPECT_EQ (handover.retiredCount(), 0u);
 }
 
+// An object published twice comes back twice; kept twice, each copy would keep the other
+// above a count of one and the object would never be freed.
+TEST (SharedHandover, ObjectRetiredTwiceIsFreedOnce)
+{
+    std::atomic<int> deaths { 0 }, readerDeaths { 0 };
+    SharedHandover<Tracked> handover;
+    auto twice = std::make_shared<Tracked> (1, &deaths, nullptr, &readerDeaths);
+    handover.publish (twice);
+    handover.publish (twice); // the first copy, never taken, is retired
+    handover.update();
+    handover.publish (std::make_shared<Tracked> (2, &deaths, nullptr, &readerDeaths));
+    handover.update(); // the second copy waits in the reader's front slot
+    handover.publish (std::make_shared<Tracked> (3, &deaths, nullptr, &readerDeaths));
+    handover.update();
+    handover.publish (std::make_shared<Tracked> (4, &deaths, nullptr, &readerDeaths)); // the second copy is back
+    EXPECT_EQ (deaths.load(), 0);
+
+    twice.reset();
+    handover.collect();
+    EXPECT_EQ (deaths.load(), 1);
+    EXPECT_EQ (handover.retiredCount(), 0u);
+}
+
 // A writer publishes as fast as it can while a reader takes objects and hands them to
 // copies of its own, as the voice does with its notes: no object may die on the reader.
 TEST (SharedHandover, ReaderNeverFreesUnderContention)

@@ -318,3 +318,17 @@ TEST (SynthVoiceLifecycle, SignalPhaseAndGlideHandOvers)
     EXPECT_EQ (target->notes[0]->glidePitchOf (5), source->notes[0]->basePitchOf (5));
     EXPECT_NE (target->notes[0]->basePitchOf (5), source->notes[0]->basePitchOf (5));
 }
+
+// One setter bends every note of the voice, the unused unison notes too, so a later
+// unison start cannot bring back an old bend.
+TEST (SynthVoiceLifecycle, MpeBendReachesEveryNote)
+{
+    VoiceRig rig;
+    auto v = rig.makeVoice();
+    v->setMpeBend (12000);
+    for (int i = 0; i < SynthVoice::kMaxUnison; ++i)
+        EXPECT_EQ (v->notes[i]->mpeBend, 12000) << i;
+    v->setMpeBend (8192);
+    for (int i = 0; i < SynthVoice::kMaxUnison; ++i)
+        EXPECT_EQ (v->notes[i]->mpeBend, 8192) << i;
+}

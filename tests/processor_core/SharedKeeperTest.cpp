@@ -1,4 +1,4 @@
-#include "processor/core/SharedKeeper.h"
+#include "engine/SharedKeeper.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,11 @@
 #include <vector>
 
 // Holds a reference to every shared object the audio thread may take a reference to (the
-// FMX programs of the live sound and of the slots), so that the audio thread never drops
-// the last one: when a voice lets go of a program, or the audio side replaces its pointer,
-// someone else still holds it. The writer thread frees an object once only the keeper
-// holds it; nothing can take a new reference to it then, so a count of one is final.
+// FMX programs of the live sound and of the slots, the objects a SharedHandover retired),
+// so that the audio thread never drops the last one: when a voice lets go of a program, or
+// the audio side replaces its pointer, someone else still holds it. The writer thread frees
+// an object once only the keeper holds it; nothing can take a new reference to it then, so
+// a count of one is final.
 //
 // Writer threads only, one at a time (the caller serialises them).
 template <typename T>
