@@ -1,7 +1,7 @@
-# A JUCE-free library of one folder: every .cpp in it. Other folders include its headers as
-# "<folder>/<Header>.h".
+# A JUCE-free library of one folder: every .cpp in it and its subfolders. Other folders include
+# its headers by their path from the root, "<folder>/<subfolder>/<Header>.h".
 function(kovra_library name dir)
-    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

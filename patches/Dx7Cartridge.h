@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dx7VoiceLayout.h"
+#include "engine/params/Dx7VoiceLayout.h"
 
 #include <cstdint>
 #include <string_view>

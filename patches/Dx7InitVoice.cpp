@@ -1,6 +1,6 @@
 #include "Dx7InitVoice.h"
 
-#include "Dx7VoiceLayout.h"
+#include "engine/params/Dx7VoiceLayout.h"
 
 void writeInitVoice (uint8_t* voice) noexcept
 {

@@ -1,7 +1,7 @@
 #include "ExtendedParameterText.h"
 
-#include "ExtendedParameters.h"
-#include "engine/OperatorWaves.h"
+#include "engine/params/ExtendedParameters.h"
+#include "engine/dx7/OperatorWaves.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "PatchRecord.h"
 
-#include "engine/FmxProgram.h"
+#include "engine/fmx/FmxProgram.h"
 
 // A library record from an FMX program, as the FMX file and list loaders hand programs to
 // the library: the DX7 initial voice named after the program, category "FMX", extended

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dx7VoiceLayout.h"
-#include "ExtendedParameters.h"
+#include "engine/params/Dx7VoiceLayout.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <array>
 #include <cstdint>

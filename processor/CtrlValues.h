@@ -2,7 +2,7 @@
 
 #include "Ctrl.h"
 
-#include "engine/RelaxedAtomic.h"
+#include "engine/base/RelaxedAtomic.h"
 
 // Host parameters bound to values of the processor rather than to voice bytes.
 

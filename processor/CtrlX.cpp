@@ -2,7 +2,7 @@
 
 #include "VantuAudioProcessor.h"
 #include "patches/ExtendedParameterText.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "processor/core/HostValues.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "VantuAudioProcessor.h"
 
-#include "engine/FmxProgramFormat.h"
+#include "engine/fmx/FmxProgramFormat.h"
 #include "patches/Dx7VoiceName.h"
 #include "processor/core/ExtendedValues.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/FmxProgram.h"
+#include "engine/fmx/FmxProgram.h"
 #include "patches/Dx7Cartridge.h"
-#include "patches/Dx7VoiceLayout.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/Dx7VoiceLayout.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchRecord.h"
 #include "processor/core/StateText.h"
 #include "processor/core/UserWaveTable.h"

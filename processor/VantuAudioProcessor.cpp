@@ -1,6 +1,6 @@
 #include "VantuAudioProcessor.h"
 
-#include "engine/OperatorWaves.h"
+#include "engine/dx7/OperatorWaves.h"
 #include "patches/Dx7InitVoice.h"
 
 // Message thread. Builds the instance in a fixed order: engines and tables first, then the

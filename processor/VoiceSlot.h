@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SynthVoice.h"
+#include "engine/voice/SynthVoice.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes engine/DspConstantTables.cpp: the DSP lookup tables that do not depend on the
+"""Writes engine/dsp/DspConstantTables.cpp: the DSP lookup tables that do not depend on the
 sample rate (LFO sine, soft clip, decibel gains, pan law, envelope times and curves).
 
 Every value is computed in double precision with the C library's functions (Python's math
 module calls them) and rounded to the nearest integer with halves away from zero, as C's
-round() does. tests/engine/DspTablesTest.cpp recomputes each table with <cmath> and
+round() does. tests/engine/dsp/DspTablesTest.cpp recomputes each table with <cmath> and
 compares every entry, so a stale or hand-edited output fails there.
 
-Usage: tools/generate-dsp-constant-tables.py > engine/DspConstantTables.cpp
+Usage: tools/generate-dsp-constant-tables.py > engine/dsp/DspConstantTables.cpp
 """
 import math
 

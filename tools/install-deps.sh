@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache python3
     clang-14 libclang-rt-14-dev
     juce-modules-source juce-tools
     googletest libgtest-dev libbenchmark-dev

@@ -1,8 +1,8 @@
 #include "BenchSetUp.h"
 #include "processor/VantuAudioProcessor.h"
 
-#include "engine/FmxProgramFormat.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/fmx/FmxProgramFormat.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <benchmark/benchmark.h>
 

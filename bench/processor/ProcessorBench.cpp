@@ -2,7 +2,7 @@
 #include "processor/VantuAudioProcessor.h"
 
 #include "patches/Dx7InitVoice.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "BenchSetUp.h"
 #include "processor/VantuAudioProcessor.h"
 
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <benchmark/benchmark.h>
 

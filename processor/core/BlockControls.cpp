@@ -1,13 +1,13 @@
 #include "BlockControls.h"
 
 #include "ExtendedValues.h"
-#include "engine/Algorithms.h"
-#include "engine/DspTables.h"
-#include "engine/FixedPoint.h"
-#include "engine/OperatorWaves.h"
-#include "engine/SynthControls.h"
-#include "patches/Dx7VoiceLayout.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/dx7/Algorithms.h"
+#include "engine/dsp/DspTables.h"
+#include "engine/base/FixedPoint.h"
+#include "engine/dx7/OperatorWaves.h"
+#include "engine/dx7/SynthControls.h"
+#include "engine/params/Dx7VoiceLayout.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <algorithm>
 

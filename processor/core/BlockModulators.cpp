@@ -1,10 +1,10 @@
 #include "BlockModulators.h"
 
-#include "engine/DspTables.h"
-#include "engine/FixedPoint.h"
-#include "engine/VoiceRandom.h"
+#include "engine/dsp/DspTables.h"
+#include "engine/base/FixedPoint.h"
+#include "engine/base/VoiceRandom.h"
 #include "ExtendedValues.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <cstdlib>
 

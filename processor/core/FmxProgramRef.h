@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FmxProgram.h"
+#include "engine/fmx/FmxProgram.h"
 
 #include <memory>
 

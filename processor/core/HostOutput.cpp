@@ -1,6 +1,6 @@
 #include "HostOutput.h"
 
-#include "engine/FixedPoint.h"
+#include "engine/base/FixedPoint.h"
 
 namespace hostoutput
 {

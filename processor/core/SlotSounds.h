@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/FmxProgram.h"
+#include "engine/fmx/FmxProgram.h"
 #include "patches/Dx7Cartridge.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "processor/core/UserWaveTable.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "patches/Dx7Cartridge.h"
-#include "patches/Dx7VoiceLayout.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/Dx7VoiceLayout.h"
+#include "engine/params/ExtendedParameters.h"
 #include "processor/core/UserWaveTable.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FixedPoint.h"
+#include "engine/base/FixedPoint.h"
 
 #include <algorithm>
 #include <cstdint>

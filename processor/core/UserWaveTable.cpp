@@ -1,7 +1,7 @@
 #include "UserWaveTable.h"
 
-#include "engine/DspTables.h"
-#include "engine/FixedPoint.h"
+#include "engine/dsp/DspTables.h"
+#include "engine/base/FixedPoint.h"
 
 namespace userwave
 {

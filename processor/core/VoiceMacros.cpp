@@ -1,10 +1,10 @@
 #include "VoiceMacros.h"
 
 #include "ExtendedValues.h"
-#include "engine/Algorithms.h"
-#include "engine/FixedPoint.h"
-#include "patches/Dx7VoiceLayout.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/dx7/Algorithms.h"
+#include "engine/base/FixedPoint.h"
+#include "engine/params/Dx7VoiceLayout.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <algorithm>
 

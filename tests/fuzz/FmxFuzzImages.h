@@ -2,7 +2,7 @@
 
 // Seed images the FMX fuzz targets build in memory: the fuzz input is laid over a valid
 // image, so mutations reach every field without a corpus on disk.
-#include "engine/FmxProgramFormat.h"
+#include "engine/fmx/FmxProgramFormat.h"
 
 #include <cstring>
 #include <vector>

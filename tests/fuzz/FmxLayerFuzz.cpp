@@ -2,7 +2,7 @@
 // globals, matrix and modulation amounts, point counts) must keep the layer's reads inside
 // its tables, and no envelope may loop without consuming samples.
 #include "FmxFuzzImages.h"
-#include "engine/FmxLayer.h"
+#include "engine/fmx/FmxLayer.h"
 
 #include <memory>
 

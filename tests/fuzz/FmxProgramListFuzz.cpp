@@ -1,6 +1,6 @@
 // The program-list reader on raw streams and on streams of marked, mutated images.
 #include "FmxFuzzImages.h"
-#include "engine/FmxProgramList.h"
+#include "engine/fmx/FmxProgramList.h"
 
 #include <cstdlib>
 

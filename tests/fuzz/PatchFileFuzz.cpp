@@ -1,7 +1,7 @@
 // Fuzzes the readers of bank and patch images and of the bare "XPAR" chunk the plug-in
 // state stores: every read stays inside the input, every reader ends, every value it
 // accepts lies in range, and what it accepts writes and reads back unchanged.
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchFile.h"
 
 #include <array>

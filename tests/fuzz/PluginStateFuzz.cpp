@@ -2,9 +2,9 @@
 // a saved document with one of its values replaced by the input. After every restore the
 // instance holds only values in range (voice bytes below 128, extended values within their
 // rows, clamped settings) and still renders a block.
-#include "engine/FmxProgramFormat.h"
+#include "engine/fmx/FmxProgramFormat.h"
 #include "patches/Dx7InitVoice.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchFile.h"
 #include "processor/VantuAudioProcessor.h"
 #include "tests/support/StateBlobs.h"

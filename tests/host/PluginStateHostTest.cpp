@@ -1,9 +1,9 @@
 #include "TestHost.h"
 
-#include "engine/FmxProgramFormat.h"
+#include "engine/fmx/FmxProgramFormat.h"
 #include "patches/Dx7Cartridge.h"
 #include "patches/Dx7InitVoice.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchFile.h"
 
 #include <gtest/gtest.h>

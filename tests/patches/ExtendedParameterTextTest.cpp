@@ -1,6 +1,6 @@
 #include "patches/ExtendedParameterText.h"
-#include "patches/ExtendedParameters.h"
-#include "engine/OperatorWaves.h"
+#include "engine/params/ExtendedParameters.h"
+#include "engine/dx7/OperatorWaves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchCategories.h"
 #include "patches/PatchFile.h"
 

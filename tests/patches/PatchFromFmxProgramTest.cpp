@@ -1,5 +1,5 @@
 #include "patches/Dx7InitVoice.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchFromFmxProgram.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchRecord.h"
 
 #include <gtest/gtest.h>

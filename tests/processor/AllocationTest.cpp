@@ -1,8 +1,8 @@
 #include "FakeMidiPorts.h"
 #include "ProcessorTestSupport.h"
 
-#include "engine/FmxProgramFormat.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/fmx/FmxProgramFormat.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PitchMeter.h"
 #include "ProcessorTestSupport.h"
 
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
 

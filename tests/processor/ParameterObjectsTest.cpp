@@ -2,7 +2,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "patches/ExtendedParameterText.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "patches/Dx7InitVoice.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "processor/core/UserWaveTable.h"
 
 #include <gtest/gtest.h>

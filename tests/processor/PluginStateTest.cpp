@@ -1,10 +1,10 @@
 #include "ProcessorTestSupport.h"
 
 #include "processor/Ctrl.h"
-#include "engine/FmxProgramFormat.h"
+#include "engine/fmx/FmxProgramFormat.h"
 #include "patches/Dx7Checksum.h"
 #include "patches/Dx7InitVoice.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchFile.h"
 #include "processor/core/BlockControls.h"
 #include "processor/core/StateText.h"

@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
 
-#include "engine/FmxProgramFormat.h"
+#include "engine/fmx/FmxProgramFormat.h"
 
 namespace kovratest
 {

@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
 
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "tuning/StandardTuning.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "PitchMeter.h"
 #include "ProcessorTestSupport.h"
 
-#include "engine/MtsEspFake.h"
+#include "engine/dx7/MtsEspFake.h"
 #include "tests/support/TuningTexts.h"
-#include "patches/Dx7VoiceLayout.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/Dx7VoiceLayout.h"
+#include "engine/params/ExtendedParameters.h"
 #include "tuning/ScaleText.h"
 #include "tuning/TuningTable.h"
 

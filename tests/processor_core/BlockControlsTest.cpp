@@ -1,12 +1,12 @@
 #include "processor/core/BlockControls.h"
 
-#include "engine/DspTables.h"
-#include "engine/FmCore.h"
-#include "engine/OperatorWaves.h"
-#include "engine/SynthControls.h"
+#include "engine/dsp/DspTables.h"
+#include "engine/dx7/FmCore.h"
+#include "engine/dx7/OperatorWaves.h"
+#include "engine/dx7/SynthControls.h"
 #include "patches/Dx7InitVoice.h"
-#include "patches/Dx7VoiceLayout.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/Dx7VoiceLayout.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "processor/core/BlockModulators.h"
 
-#include "engine/DspTables.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/dsp/DspTables.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
 

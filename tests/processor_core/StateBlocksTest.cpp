@@ -1,6 +1,6 @@
 #include "processor/core/StateBlocks.h"
 
-#include "patches/ExtendedParameters.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchFile.h"
 
 #include <gtest/gtest.h>

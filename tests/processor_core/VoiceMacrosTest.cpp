@@ -1,7 +1,7 @@
 #include "processor/core/VoiceMacros.h"
 
-#include "patches/Dx7VoiceLayout.h"
-#include "patches/ExtendedParameters.h"
+#include "engine/params/Dx7VoiceLayout.h"
+#include "engine/params/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
 

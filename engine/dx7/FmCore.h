@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/base/FixedPoint.h"
+#include "OperatorParams.h"
+
+// Renders the six operators of one FM note for one 64-sample block through one of the
+// 32 algorithms. Base of the engine variants, which override renderBlock only.
+// Audio thread only: one engine object serves every note in turn.
+class FmCore
+{
+public:
+    virtual ~FmCore() = default;
+
+    // Carriers add into output (clear it first). feedbackHistory holds the feedback
+    // operator's last two samples across blocks; feedbackShift above 15 means no feedback.
+    // Advances every phase by 64 increments and leaves each lastGain as a linear Q24 gain.
+    virtual void renderBlock (int32_t* output, OperatorParams params[6], int algorithm,
+                              int32_t feedbackHistory[2], int feedbackShift);
+
+    // lastGain is in each engine's own form (linear Q24 here, attenuations in the log-domain
+    // variants). A note whose engine changes between blocks re-expresses its operators' gains
+    // through the engine-neutral log level with these, so no block jumps in loudness. A
+    // lastGain of 0 (no previous block) maps to log level 0 and back to 0. Control rate only.
+    virtual int32_t lastGainToLogLevel (int32_t lastGain) const noexcept;
+    virtual int32_t logLevelToLastGain (int32_t logLevel) const noexcept;
+
+    // Set by the note for a single call when carriers are panned; null otherwise.
+    CarrierSplit* carrierSplit = nullptr;
+
+    // Operators whose gains stay at or below this at both ends of a block (about -84 dB)
+    // are skipped.
+    static constexpr int32_t kAudibleGain = 1119;
+
+protected:
+    alignas (16) int32_t carrierBuffer[fixed::kBlockSize] {};
+    alignas (16) int32_t busBuffers[2][fixed::kBlockSize] {};
+
+    // The three kernels. Sample n uses gain1 + (n + 1) * dgain; kAdd adds into out instead of
+    // overwriting it; kWave reads a 2049-point table instead of the sine.
+    template <bool kAdd, bool kWave>
+    static void renderUnmodulated (int32_t* out, uint32_t phase, int32_t increment, int32_t gain1,
+                                   int32_t gain2, const int32_t* table) noexcept;
+
+    template <bool kAdd, bool kWave>
+    static void renderModulated (int32_t* out, const int32_t* input, uint32_t phase, int32_t increment,
+                                 int32_t gain1, int32_t gain2, const int32_t* table) noexcept;
+
+    template <bool kAdd, bool kWave>
+    static void renderSelfFeedback (int32_t* out, uint32_t phase, int32_t increment, int32_t gain1,
+                                    int32_t gain2, const int32_t* table, int32_t feedbackHistory[2],
+                                    int feedbackShift) noexcept;
+};
+
+// Re-expresses the six lastGain values of a note that rendered with `from` for `to`.
+void convertLastGains (OperatorParams params[6], const FmCore& from, const FmCore& to) noexcept;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/base/FixedPoint.h"
+
+#include <cstdint>
+
+// One operator of an FM note as the engine sees it for one block. Six per note, OP6 first.
+struct OperatorParams
+{
+    int32_t logLevel = 0;  // output level for this block (log level); 0 is silent
+    int32_t lastGain = 0;  // gain reached at the end of the last block, in the engine's own form
+    int32_t increment = 0; // phase increment per sample
+    uint32_t phase = 0;    // 2^24 per cycle, wraps freely
+    const int32_t* waveTable = nullptr; // 2049 Q24 points, or null for the sine table
+};
+
+// How a kernel writes an operator's sample into its destination: overwrite, or add. Sums
+// wrap (unsigned arithmetic) rather than overflow, so an out-of-range level is never
+// undefined.
+template <bool kAdd>
+inline void storeOperatorSample (int32_t* out, int n, int32_t y) noexcept
+{
+    out[n] = kAdd ? fixed::wrappingAdd (out[n], y) : y;
+}
+
+// Lent to an engine for one render call when carriers are panned: carriers then go to the
+// left block (the render's output) and to rightOut, each with its own Q15 gains.
+struct CarrierSplit
+{
+    int32_t* rightOut = nullptr;
+    const int32_t* leftGain = nullptr;  // six gains in OperatorParams order
+    const int32_t* rightGain = nullptr;
+
+    // Adds the block of carrier `op` (an OperatorParams index) into both sides.
+    void addCarrier (int op, const int32_t* carrier, int32_t* left, int numSamples) const noexcept
+    {
+        const int64_t l = leftGain[op];
+        const int64_t r = rightGain[op];
+        for (int n = 0; n < numSamples; ++n)
+        {
+            storeOperatorSample<true> (left, n, static_cast<int32_t> ((carrier[n] * l) >> 15));
+            storeOperatorSample<true> (rightOut, n, static_cast<int32_t> ((carrier[n] * r) >> 15));
+        }
+    }
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/dsp/DspTables.h"
+#include "engine/base/FixedPoint.h"
+
+#include <cstdint>
+
+namespace xdsp
+{
+// One trapezoidal state-variable low-pass stage. Coefficients Q30, damping and states Q24.
+struct FxFilterStage
+{
+    // Q30, from VoiceFilter::computeCoefficients (the same trapezoidal stage).
+    int32_t a1 = 1 << 30;
+    int32_t a2 = 0;
+    int32_t a3 = 0;
+    int32_t ic1 = 0;
+    int32_t ic2 = 0;
+
+    void setCoefficients (int32_t c1, int32_t c2, int32_t c3) noexcept
+    {
+        a1 = c1;
+        a2 = c2;
+        a3 = c3;
+    }
+
+    int32_t process (int32_t x) noexcept
+    {
+        constexpr int64_t kLimit = 3 * (int64_t { 1 } << 24);
+        const int64_t t = static_cast<int64_t> (x) - ic2;
+        const int64_t bp = (static_cast<int64_t> (a1) * ic1 + a2 * t) >> 30;
+        const int64_t lp = ic2 + ((static_cast<int64_t> (a2) * ic1 + a3 * t) >> 30);
+        int64_t next1 = 2 * bp - ic1;
+        // A resonating band-pass state beyond +-3.0 is folded back through the soft clip so
+        // the stage cannot run away.
+        if (next1 > kLimit || next1 < -kLimit)
+        {
+            const int64_t s = softClipLookup (next1 >> 1);
+            next1 = (next1 >> 3) + 2 * s - (s >> 2);
+        }
+        ic1 = fixed::saturate32 (next1);
+        ic2 = fixed::saturate32 (2 * lp - ic2);
+        return fixed::saturate32 (lp);
+    }
+
+    void reset() noexcept { ic1 = ic2 = 0; }
+};
+
+// The four-pole global low-pass of one channel: stage A (damping k2), then stage B (k1).
+struct FxGlobalFilter
+{
+    FxFilterStage stageB;
+    FxFilterStage stageA;
+
+    int32_t process (int32_t x) noexcept { return stageB.process (stageA.process (x)); }
+
+    void reset() noexcept
+    {
+        stageA.reset();
+        stageB.reset();
+    }
+};
+} // namespace xdsp

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/base/FixedPoint.h"
+
+#include <cstdint>
+
+namespace xdsp
+{
+// Look-ahead peak limiter over 32 samples. The signal passes its 32-sample ring whether the
+// limiter is on or not, so the output is always 32 samples late, as the host is told.
+// The ring holds the samples before the pre-gain and marks each with the mode it entered
+// in: a sample that entered while the limiter was on leaves limited even if the limiter is
+// switched off meanwhile, and while it is on every sample leaves limited.
+struct FxLimiter
+{
+    static constexpr int kLookAhead = 32;
+
+    int32_t ringLeft[kLookAhead] {};
+    int32_t ringRight[kLookAhead] {};
+    int32_t gains[kLookAhead] {}; // Q24 gain each sample needed
+    bool enteredLimited[kLookAhead] {};
+    int32_t belowUnity = kLookAhead; // entries of gains below 1.0: none means no scan
+    int32_t position = 0;
+    int32_t gain = 1 << 24;       // Q24
+
+    struct Settings
+    {
+        int32_t preGain; // Q24
+        int32_t ceiling; // Q24, positive
+        int32_t release; // Q30 share of the distance the gain recovers per sample
+    };
+
+    void process (int32_t* l, int32_t* r, int count, const Settings& s, bool on) noexcept
+    {
+        const int64_t ceiling = s.ceiling;
+        for (int i = 0; i < count; ++i)
+        {
+            int32_t needed = 1 << 24;
+            if (on)
+            {
+                const int64_t a = (static_cast<int64_t> (l[i]) * s.preGain) >> 24;
+                const int64_t b = (static_cast<int64_t> (r[i]) * s.preGain) >> 24;
+                const int64_t peakA = a < 0 ? -a : a;
+                const int64_t peakB = b < 0 ? -b : b;
+                const int64_t peak = peakA > peakB ? peakA : peakB;
+                if (peak > ceiling)
+                    needed = static_cast<int32_t> ((ceiling * (int64_t { 1 } << 24)) / peak);
+            }
+
+            const int32_t oldLeft = ringLeft[position];
+            const int32_t oldRight = ringRight[position];
+            const bool limitOld = on || enteredLimited[position];
+            ringLeft[position] = l[i];
+            ringRight[position] = r[i];
+            belowUnity += (needed < (1 << 24)) - (gains[position] < (1 << 24));
+            gains[position] = needed;
+            enteredLimited[position] = on;
+            position = (position + 1) & (kLookAhead - 1);
+
+            int32_t m = 1 << 24;
+            if (belowUnity != 0)
+                for (int k = 0; k < kLookAhead; ++k)
+                    m = gains[k] < m ? gains[k] : m;
+            if (gain > m)
+                gain -= (gain - m) >> 2;
+            else
+                gain += static_cast<int32_t> ((static_cast<int64_t> (s.release) * (m - gain)) >> 30);
+
+            if (limitOld)
+            {
+                l[i] = limited (oldLeft, s.preGain, ceiling);
+                r[i] = limited (oldRight, s.preGain, ceiling);
+            }
+            else
+            {
+                l[i] = oldLeft;
+                r[i] = oldRight;
+            }
+        }
+    }
+
+private:
+    int32_t limited (int32_t x, int32_t preGain, int64_t ceiling) const noexcept
+    {
+        const int64_t v = ((((static_cast<int64_t> (x) * preGain) >> 24)) * gain) >> 24;
+        return static_cast<int32_t> (v < -ceiling ? -ceiling : (v > ceiling ? ceiling : v));
+    }
+};
+} // namespace xdsp

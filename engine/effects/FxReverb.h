@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/base/FixedPoint.h"
+#include "FxRing.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace xdsp
+{
+// Stereo reverb: a pre-delay, eight damped feedback combs per channel in parallel, then four
+// allpasses per channel in series (the public-domain Freeverb tuning).
+struct FxReverb
+{
+    static constexpr int kCombs = 8;
+    static constexpr int kAllpasses = 4;
+    static constexpr int kStereoSpread = 23;
+    static constexpr int kCombLengths[kCombs] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+    static constexpr int kAllpassLengths[kAllpasses] = { 556, 441, 341, 225 };
+
+    struct Comb
+    {
+        std::vector<int32_t> line;
+        int32_t position = 0;
+        int32_t damp = 0;
+    };
+
+    struct Allpass
+    {
+        std::vector<int32_t> line;
+        int32_t position = 0;
+    };
+
+    Comb combs[2 * kCombs];          // eight left, then eight right
+    Allpass allpasses[2 * kAllpasses]; // four left, then four right
+    FxRing preDelay;
+
+    struct Settings
+    {
+        int32_t feedback;  // Q15
+        int32_t damp1;     // Q15
+        int32_t damp2;     // Q15, 32768 - damp1
+        int32_t wet1;      // Q15
+        int32_t wet2;      // Q15
+        int32_t dry;       // Q15
+        uint32_t preDelay; // samples
+    };
+
+    // Message thread (prepare). Line lengths scale with the rate; a line never gets length 0.
+    void prepare (int sampleRate)
+    {
+        auto scaled = [sampleRate] (int length) {
+            const int64_t n = static_cast<int64_t> (length) * sampleRate / 44100;
+            return static_cast<size_t> (n < 1 ? 1 : n);
+        };
+        for (int i = 0; i < kCombs; ++i)
+        {
+            combs[i] = Comb { std::vector<int32_t> (scaled (kCombLengths[i])) };
+            combs[kCombs + i] = Comb { std::vector<int32_t> (scaled (kCombLengths[i] + kStereoSpread)) };
+        }
+        for (int i = 0; i < kAllpasses; ++i)
+        {
+            allpasses[i] = Allpass { std::vector<int32_t> (scaled (kAllpassLengths[i])) };
+            allpasses[kAllpasses + i] = Allpass { std::vector<int32_t> (scaled (kAllpassLengths[i] + kStereoSpread)) };
+        }
+        preDelay.resize (static_cast<size_t> (sampleRate / 4 + 8));
+    }
+
+    void process (int32_t* l, int32_t* r, int count, const Settings& s) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            preDelay.write (static_cast<int32_t> ((static_cast<int64_t> (l[i]) + r[i]) >> 7));
+            const int32_t input = preDelay.ago (s.preDelay);
+
+            int64_t sumLeft = 0, sumRight = 0;
+            for (int c = 0; c < kCombs; ++c)
+            {
+                sumLeft += comb (combs[c], input, s);
+                sumRight += comb (combs[kCombs + c], input, s);
+            }
+            int32_t outLeft = fixed::saturate32 (sumLeft);
+            int32_t outRight = fixed::saturate32 (sumRight);
+            for (int a = 0; a < kAllpasses; ++a)
+            {
+                outLeft = allpass (allpasses[a], outLeft);
+                outRight = allpass (allpasses[kAllpasses + a], outRight);
+            }
+
+            const int64_t wetLeft = static_cast<int64_t> (outLeft) * s.wet1 + static_cast<int64_t> (outRight) * s.wet2;
+            const int64_t wetRight = static_cast<int64_t> (outRight) * s.wet1 + static_cast<int64_t> (outLeft) * s.wet2;
+            l[i] = fixed::saturate32 ((static_cast<int64_t> (l[i]) * s.dry + wetLeft) >> 15);
+            r[i] = fixed::saturate32 ((static_cast<int64_t> (r[i]) * s.dry + wetRight) >> 15);
+        }
+    }
+
+private:
+    static int32_t comb (Comb& c, int32_t input, const Settings& s) noexcept
+    {
+        const int32_t o = c.line[static_cast<size_t> (c.position)];
+        c.damp = fixed::saturate32 ((static_cast<int64_t> (c.damp) * s.damp1 + static_cast<int64_t> (o) * s.damp2) >> 15);
+        c.line[static_cast<size_t> (c.position)] = fixed::saturate32 (input + ((static_cast<int64_t> (c.damp) * s.feedback) >> 15));
+        if (++c.position == static_cast<int32_t> (c.line.size()))
+            c.position = 0;
+        return o;
+    }
+
+    static int32_t allpass (Allpass& a, int32_t x) noexcept
+    {
+        const int32_t o = a.line[static_cast<size_t> (a.position)];
+        a.line[static_cast<size_t> (a.position)] = fixed::saturate32 (static_cast<int64_t> (x) + (o >> 1));
+        if (++a.position == static_cast<int32_t> (a.line.size()))
+            a.position = 0;
+        return fixed::saturate32 (static_cast<int64_t> (o) - x);
+    }
+};
+} // namespace xdsp
