@@ -3,7 +3,9 @@ BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
 CONFIG    := Release
-GENERATOR := $(if $(shell command -v ninja),-G Ninja,)
+# Ninja when it is there, asked for only when a build folder is first configured: a folder
+# keeps the generator it was made with, and `deps` may have installed ninja since make started.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja,))
 ARTEFACTS := $(BUILD_DIR)/Kovra_artefacts/$(CONFIG)
 
 .PHONY: all deps build asan test run install bench clean
@@ -14,18 +16,19 @@ deps:
 	tools/install-deps.sh
 
 build:
-	cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(CONFIG)
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(CONFIG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The JUCE-free libraries, their tests and fuzzers under AddressSanitizer and
 # UndefinedBehaviorSanitizer, built with clang for libFuzzer.
 asan:
-	cmake -S . -B $(ASAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(ASAN_DIR) $(call generator,$(ASAN_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	    -DKOVRA_SANITIZE=ON -DKOVRA_WITH_JUCE=OFF -DKOVRA_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
-test: build asan
+# Like `run`, it first installs what a fresh machine lacks (a quick no-op when all is there).
+test: deps build asan
 	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
 	ctest --test-dir $(ASAN_DIR) -j $(JOBS) --output-on-failure
 

@@ -2,10 +2,11 @@
 
 #include "VantuAudioProcessor.h"
 
-HostParameter::HostParameter (VantuAudioProcessor& owner, int position, const juce::String& parameterName)
+HostParameter::HostParameter (VantuAudioProcessor& owner, int position, const juce::String& parameterName, float defaultHostValue)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { parameterName }, parameterName),
       processor (owner),
-      controlIndex (position)
+      controlIndex (position),
+      defaultValue (defaultHostValue)
 {
 }
 

@@ -5,17 +5,18 @@
 class VantuAudioProcessor;
 
 // What JUCE's plug-in clients see of one of the 315 parameters: a continuous, automatable
-// value from 0 to 1 whose identifier and name are the parameter's name. It forwards to the
-// processor's index-based parameter interface, so the host, the editor and learned
-// controllers all reach the sound through the same path. Any thread, as the host calls.
+// value from 0 to 1 whose identifier and name are the parameter's name and whose default is
+// its value in the sound a fresh instance starts from. It forwards to the processor's
+// index-based parameter interface, so the host, the editor and learned controllers all reach
+// the sound through the same path. Any thread, as the host calls.
 class HostParameter final : public juce::AudioProcessorParameterWithID
 {
 public:
-    HostParameter (VantuAudioProcessor& owner, int position, const juce::String& parameterName);
+    HostParameter (VantuAudioProcessor& owner, int position, const juce::String& parameterName, float defaultHostValue);
 
     float getValue() const override;
     void setValue (float newValue) override;
-    float getDefaultValue() const override { return 0.0f; }
+    float getDefaultValue() const override { return defaultValue; }
     juce::String getName (int maximumStringLength) const override;
     juce::String getLabel() const override { return {}; }
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
@@ -25,4 +26,5 @@ public:
 private:
     VantuAudioProcessor& processor;
     const int controlIndex;
+    const float defaultValue;
 };

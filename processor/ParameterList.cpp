@@ -1,6 +1,7 @@
 #include "VantuAudioProcessor.h"
 
 #include "HostParameter.h"
+#include "ParameterDefaults.h"
 
 // The 315 host parameters in their fixed order: 24 global ones, 22 for each DX operator
 // (OP1 first), then the 159 extended parameters. Hosts store automation by this order and
@@ -102,6 +103,7 @@ void VantuAudioProcessor::createControls()
 // Message thread, during construction: one host parameter per object, in the same order.
 void VantuAudioProcessor::addHostParameters()
 {
+    const auto defaults = freshSoundHostValues (*this);
     for (int i = 0; i < controls.size(); ++i)
-        addParameter (new HostParameter (*this, i, controls.getUnchecked (i)->name));
+        addParameter (new HostParameter (*this, i, controls.getUnchecked (i)->name, defaults[static_cast<size_t> (i)]));
 }

@@ -176,6 +176,7 @@ void VantuAudioProcessor::clearSlotExtrasLocked()
         slotFmxBigEndian[slot] = false;
         slotFmxPrograms[slot].reset();
     }
+    programNamesChanged();  // the long names are gone
 }
 
 void VantuAudioProcessor::rebuildSlotShortNamesLocked()
@@ -183,6 +184,7 @@ void VantuAudioProcessor::rebuildSlotShortNamesLocked()
     slotShortNames.clear();
     for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
         slotShortNames.add (unpackVoiceName (cartridge, slot));
+    programNamesChanged();
 }
 
 void VantuAudioProcessor::slotsChangedLocked()
@@ -197,6 +199,7 @@ void VantuAudioProcessor::slotsChangedLocked()
             slotFmxPrograms[slot] = parseFmxBytes (slotFmxBytes[slot], slotFmxBigEndian[slot]);
     }
     publishSlotSoundsLocked();
+    programNamesChanged();  // a writer may have renamed slots
 }
 
 // slotLock held: the audio thread's copy of what a program change reads.

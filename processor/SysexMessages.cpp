@@ -94,6 +94,9 @@ void VantuAudioProcessor::loadSingleVoiceDump (const uint8_t* voiceData)
         applyVoiceDataChange();
     }
     requestHostRefresh();
+    // The slots keep their names (the dump replaces the live voice only); the host reads
+    // them again all the same, as after a cartridge.
+    programNamesChanged();
 }
 
 // Message thread.

@@ -173,7 +173,8 @@ void VantuAudioProcessor::timerCallback()
 {
     if (hostRefreshPending.exchange (false))
         handleAsyncUpdate();
-    else if (keyboardResetPending.load() || slotNamesStale.load() || slotRequestsPending())
+    else if (keyboardResetPending.load() || slotNamesStale.load() || slotRequestsPending()
+             || hostProgramList.isChangePending())
         serviceMessageThreadRequests();
     serviceParameterRequests();
 }
@@ -188,6 +189,8 @@ void VantuAudioProcessor::serviceMessageThreadRequests()
         const std::lock_guard<std::mutex> lifetime (voiceLifetime);
         tuningForVoices.collect();
     }
+    // Last: the slot requests above have rebuilt the names the host is about to read.
+    hostProgramList.tellHostIfChanged();
 }
 
 // The on-screen keyboard (message thread): its notes go to the audio thread's queue.

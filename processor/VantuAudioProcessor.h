@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HardwareMidiLink.h"
+#include "HostProgramList.h"
 #include "ParameterControls.h"
 #include "TuningReports.h"
 #include "TuningTexts.h"
@@ -56,6 +57,7 @@ struct RestoredState;
 class VantuAudioProcessor : public juce::AudioProcessor,
                             public juce::AsyncUpdater,
                             public juce::MidiInputCallback,
+                            public juce::VST3ClientExtensions,
                             private juce::MidiKeyboardState::Listener,
                             private juce::Timer
 {
@@ -323,6 +325,17 @@ public:
     // texts, messages for the hardware output). The timer runs it.
     void serviceParameterRequests();
 
+    //==============================================================================
+    // The host's copy of the program names (HostProgramList.h).
+    // Message thread (JUCE's VST 3 wrapper, when the host connects the controller): the
+    // host's component handler; null when the host gives none.
+    void setIComponentHandler (Steinberg::FUnknown* handler) override { hostProgramList.setComponentHandler (handler); }
+    // Any thread, the audio thread included (a flag only): program names may have changed.
+    // The message thread tells the host at the next timer tick, after it has rebuilt the
+    // names the audio thread left stale. Every writer of slot names calls it; the slot
+    // writers below (slotsChangedLocked, the cartridge and reset paths) already do.
+    void programNamesChanged() noexcept { hostProgramList.namesChanged(); }
+
     HardwareMidiLink hardwareMidi;
 
     //==============================================================================
@@ -491,6 +504,9 @@ private:
     std::atomic<bool> keyboardResetPending { false };
     std::atomic<bool> slotNamesStale { false };
     std::atomic<bool> hostRefreshPending { false };
+
+    // What the host knows of the program names.
+    HostProgramList hostProgramList;
 
     // Operator levels for the FM page: requested by the message thread, written by the audio
     // thread under a sequence count the reader checks.

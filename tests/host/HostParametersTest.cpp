@@ -86,3 +86,27 @@ TEST (HostParameters, ValuesAndTextsThroughTheHost)
     EXPECT_EQ (testhost::parameterNamed (*plugin, "TRANSPOSE")->getCurrentValueAsText(), "0");
     EXPECT_EQ (testhost::parameterNamed (*plugin, "OP2 SWITCH")->getCurrentValueAsText(), "OP2 SWITCH ON");
 }
+
+// A host's "reset to default" gives back the sound a fresh instance starts from: the DX7
+// initial voice, the extended table's defaults and the processor's own start values.
+TEST (HostParameters, EachDefaultIsTheValueOfAFreshInstance)
+{
+    auto plugin = testhost::loadKovra();
+    ASSERT_NE (plugin, nullptr);
+    const auto& params = plugin->getParameters();
+    for (int i = 0; i < kNumOwnParameters; ++i)
+        EXPECT_EQ (params[i]->getDefaultValue(), params[i]->getValue()) << params[i]->getName (100);
+
+    const std::pair<const char*, float> pinned[] = {
+        { "Cutoff", 1.0f }, { "Resonance", 0.0f }, { "Output", 1.0f }, { "MonoMode", 0.0f },
+        { "MASTER TUNE ADJ", 0.5f }, { "ALGORITHM", 0.0f }, { "TRANSPOSE", 0.5f },
+        { "OP1 OUTPUT LEVEL", 1.0f }, { "OP2 OUTPUT LEVEL", 0.0f }, { "OP1 F COARSE", 1.0f / 31.0f },
+        { "OP6 SWITCH", 1.0f }, { "Limiter", 1.0f }, { "Pitch Wheel", 8192.0f / 16383.0f },
+    };
+    for (const auto& [name, value] : pinned)
+    {
+        auto* p = testhost::parameterNamed (*plugin, name);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getDefaultValue(), value) << name;
+    }
+}

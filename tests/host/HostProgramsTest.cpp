@@ -63,17 +63,22 @@ TEST (HostPrograms, ProgramFortySelectsTheLast)
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "13"; })) << host.textOf (5);
 }
 
-// A cartridge sent as host MIDI becomes the 32 programs, and program 0 is selected.
+// A cartridge sent as host MIDI becomes the 32 programs, and program 0 is selected. The host
+// is told, so its own list of program names (read once at load otherwise) follows.
 TEST (HostSysex, CartridgeBecomesThePrograms)
 {
     Host host;
     ASSERT_NE (host.plugin, nullptr);
     ASSERT_NE (host.program, nullptr);
+    EXPECT_EQ (host.plugin->getProgramName (31), "INIT VOICE");
     host.selectProgram (5);
     host.send (bulkDumpOf (numberedCartridge()));
-    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.programName (31) == "VOICE 31  "; }));
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getProgramName (31) == "VOICE 31  "; }));
     for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_EQ (host.plugin->getProgramName (i), juce::String::formatted ("VOICE %02d  ", i));
         EXPECT_EQ (host.programName (i), juce::String::formatted ("VOICE %02d  ", i));
+    }
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getCurrentProgram() == 0; }));
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "1"; })) << host.textOf (5);
     // One more block lets the host and the plug-in agree on the program before the next choice

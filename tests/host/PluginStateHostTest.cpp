@@ -22,14 +22,23 @@ using testhost::parameterNamed;
 using testhost::restore;
 using testhost::stateOf;
 
-// The names of the 32 programs as the host reads them now: the texts of the program
-// parameter (the hosting classes cache the program list from the instance's creation).
+// The names of the 32 programs as the plug-in gives them now: the texts of the program
+// parameter.
 juce::StringArray programNames (juce::AudioPluginInstance& plugin)
 {
     juce::StringArray names;
     auto* program = parameterNamed (plugin, "Program");
     for (int i = 0; program != nullptr && i < 32; ++i)
         names.add (program->getText (static_cast<float> (i) / 31.0f, 100));
+    return names;
+}
+
+// The host's own list of the names, which it reads again only when the plug-in tells it.
+juce::StringArray hostProgramList (juce::AudioPluginInstance& plugin)
+{
+    juce::StringArray names;
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        names.add (plugin.getProgramName (i));
     return names;
 }
 
@@ -139,6 +148,7 @@ TEST (HostPluginState, AProjectReopensWithTheSameSound)
     EXPECT_EQ (namesA[3], "GLASS HARP DELUX");
     EXPECT_EQ (namesA[4], "VOICE 4   ");
     EXPECT_EQ (programNames (*b), namesA);
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return hostProgramList (*b) == namesA; })) << hostProgramList (*b).joinIntoString ("|");
     EXPECT_EQ (a->getCurrentProgram(), 3);
     EXPECT_EQ (b->getCurrentProgram(), 3);
     EXPECT_EQ (pluginProgram (*b), 3);

@@ -1,0 +1,49 @@
+#include "HostProgramList.h"
+
+#include <juce_core/juce_core.h>
+
+// The interfaces of the VST 3 SDK that JUCE ships; only their inline parts are used here
+// (the interface IDs as arrays, not the FUID objects that only the wrapper defines), so the
+// Standalone and the tests link without the wrapper.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wpedantic", "-Wunused-parameter", "-Wextra")
+#include <pluginterfaces/base/funknown.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+HostProgramList::~HostProgramList()
+{
+    setComponentHandler (nullptr);
+}
+
+void HostProgramList::setComponentHandler (Steinberg::FUnknown* handler)
+{
+    if (handler == componentHandler)
+        return;
+
+    Steinberg::Vst::IUnitHandler* units = nullptr;
+    if (handler != nullptr)
+    {
+        handler->addRef();
+        void* found = nullptr;
+        if (handler->queryInterface (Steinberg::Vst::IUnitHandler_iid, &found) == Steinberg::kResultOk && found != nullptr)
+            units = static_cast<Steinberg::Vst::IUnitHandler*> (found);
+    }
+
+    if (unitHandler != nullptr)
+        unitHandler->release();
+    if (componentHandler != nullptr)
+        componentHandler->release();
+    componentHandler = handler;
+    unitHandler = units;
+}
+
+void HostProgramList::tellHostIfChanged()
+{
+    if (! changePending.exchange (false) || unitHandler == nullptr)
+        return;
+    // Held for the call: while the host reads the names it may replace or drop the handler.
+    Steinberg::Vst::IUnitHandler* units = unitHandler;
+    units->addRef();
+    units->notifyProgramListChange (kProgramListId, Steinberg::Vst::kAllProgramInvalid);
+    units->release();
+}
