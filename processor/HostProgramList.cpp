@@ -35,6 +35,12 @@ void HostProgramList::setComponentHandler (Steinberg::FUnknown* handler)
         componentHandler->release();
     componentHandler = handler;
     unitHandler = units;
+    // A host reads every name when it connects, which is when it hands the handler over:
+    // the names set while the instance was built are news to nobody. Telling it anyway, at
+    // the first timer tick, raced a host that creates an instance and destroys it at once (as
+    // scanners do): the host read the names back from a controller it was tearing down.
+    if (handler != nullptr)
+        changePending.store (false);
 }
 
 void HostProgramList::tellHostIfChanged()

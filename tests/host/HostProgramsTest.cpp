@@ -55,7 +55,9 @@ TEST (HostPrograms, ProgramFortySelectsTheLast)
     Host host;
     ASSERT_NE (host.plugin, nullptr);
     host.send (bulkDumpOf (numberedCartridge()));
-    ASSERT_TRUE (testhost::pumpMessagesUntil ([&] { return host.programName (31) == "VOICE 31  "; }));
+    // The host's own list is the last to follow (it is refilled when the plug-in tells it the
+    // names changed); a host choosing a program while it refills its list chooses nothing.
+    ASSERT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getProgramName (31) == "VOICE 31  "; }));
     host.plugin->setCurrentProgram (40);
     testhost::render (*host.plugin, 256, 256);
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "32"; })) << host.textOf (5);
