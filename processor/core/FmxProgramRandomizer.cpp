@@ -14,7 +14,7 @@ constexpr int kRandomLastPoint = 3;   // four points
 constexpr int kHoldPoint = 2;
 constexpr int kRouteLimit = 100;      // matrix amounts count up to 100, pans -100..100
 
-float unitFloat (double value) noexcept { return static_cast<float> (value); }
+float asFloat (double value) noexcept { return static_cast<float> (value); }
 
 int roundedStep (double step) noexcept { return static_cast<int> (std::lround (step)); }
 
@@ -25,17 +25,17 @@ void randomizeEnvelope (FmxEnvelope& env, bool carrier, PatchRandom& random)
     env.lastPoint = kRandomLastPoint;
     env.level[0] = 1.0f;
     const double u1 = random.unit();
-    env.time[0] = unitFloat (800.0 * u1 * u1 * u1 + 1.0);
-    env.time[1] = unitFloat (2000.0 * random.unit() + 20.0);
+    env.time[0] = asFloat (800.0 * u1 * u1 * u1 + 1.0);
+    env.time[1] = asFloat (2000.0 * random.unit() + 20.0);
     const double u3 = random.unit();
     const double peak = carrier ? 0.7 * u3 + 0.3 : u3;
-    env.level[1] = unitFloat (peak);
+    env.level[1] = asFloat (peak);
     env.level[3] = 0.0f;
-    env.time[2] = unitFloat (3000.0 * random.unit() + 50.0);
-    env.level[2] = unitFloat (peak * random.unit());
-    env.time[3] = unitFloat (1500.0 * random.unit() + 30.0);
+    env.time[2] = asFloat (3000.0 * random.unit() + 50.0);
+    env.level[2] = asFloat (peak * random.unit());
+    env.time[3] = asFloat (1500.0 * random.unit() + 30.0);
     for (int point = 0; point <= kRandomLastPoint; ++point)
-        env.slope[point] = random.below (3) == 0 ? unitFloat (0.6 * random.unit() + 0.2) : 0.5f;
+        env.slope[point] = random.below (3) == 0 ? asFloat (0.6 * random.unit() + 0.2) : 0.5f;
     env.loopStart = kHoldPoint;
     env.loopEnd = kHoldPoint;
 }
@@ -62,7 +62,7 @@ void randomizeOperator (FmxProgram& p, int i, bool carrier, bool throughZ, Patch
             p.matrix[i][i] = static_cast<int8_t> (random.below (60));
         p.ratio[i] = kRatios[random.below (15)];
     }
-    p.offsetHz[i] = (random.next() & 3u) == 0 ? unitFloat ((random.unit() - 0.5) * 2.0) : 0.0f;
+    p.offsetHz[i] = (random.next() & 3u) == 0 ? asFloat ((random.unit() - 0.5) * 2.0) : 0.0f;
     p.unitWave[i] = random.below (3) == 0 ? static_cast<uint8_t> ((random.next() & 31u) + 1) : uint8_t { 1 };
     p.velocitySens[i] = static_cast<int8_t> (random.below (60));
     p.keyRate[i] = static_cast<int8_t> (random.below (50));
@@ -121,7 +121,7 @@ void mutateOperators (FmxProgram& p, double strength, PatchRandom& random)
             p.ratio[j] = kRatios[random.below (15)];
         if (random.unit() < 0.2 * strength)
             p.unitWave[j] = static_cast<uint8_t> ((random.next() & 31u) + 1);
-        p.offsetHz[j] = unitFloat (std::clamp (p.offsetHz[j] + (random.unit() - 0.5) * strength, -100.0, 100.0));
+        p.offsetHz[j] = asFloat (std::clamp (p.offsetHz[j] + (random.unit() - 0.5) * strength, -100.0, 100.0));
     }
 }
 
@@ -136,9 +136,9 @@ void mutateEnvelopes (FmxProgram& p, double strength, PatchRandom& random)
         for (int point = 0; point <= last; ++point)
         {
             const double factor = std::exp2 ((2.0 * random.unit() - 1.0) * 2.0 * strength);
-            env.time[point] = unitFloat (std::clamp (env.time[point] * factor, 0.5, 30000.0));
+            env.time[point] = asFloat (std::clamp (env.time[point] * factor, 0.5, 30000.0));
             if (point > 0 || env.level[point] < 0.999f)
-                env.level[point] = unitFloat (std::clamp (env.level[point] + (random.unit() - 0.5) * 0.6 * strength, 0.0, 1.0));
+                env.level[point] = asFloat (std::clamp (env.level[point] + (random.unit() - 0.5) * 0.6 * strength, 0.0, 1.0));
         }
     }
 }
