@@ -28,6 +28,7 @@
 #include "processor/core/BlockModulators.h"
 #include "processor/core/ControllerMap.h"
 #include "processor/core/FmxProgramRef.h"
+#include "processor/core/PatchRandom.h"
 #include "processor/core/ShortMessageQueue.h"
 #include "processor/core/SlotSounds.h"
 #include "processor/core/SoundGate.h"
@@ -339,6 +340,20 @@ public:
     HardwareMidiLink hardwareMidi;
 
     //==============================================================================
+    // Randomize and mutate the live sound (Randomize.cpp), message thread. Only the live
+    // sound changes; the slots stay until the user stores.
+    // Amount 100 or more: a new DX7 voice whose carriers are heard; 1-99 (below 1 counts as
+    // 1): the present voice moved by steps that grow with the amount. A sound with an FMX
+    // program goes to randomizeFmxProgram instead.
+    void randomizePatch (int amount);
+    // Amount above 99: a new program structure in editFmxProgram; otherwise a mutation of
+    // strength amount / 100 (1..100). Installed when the live sound has a program.
+    void randomizeFmxProgram (int amount);
+    // Message thread (tests): the state of the randomizers' own generator.
+    void setRandomizerState (uint32_t state) noexcept { patchRandom.state = state; }
+    uint32_t getRandomizerState() const noexcept { return patchRandom.state; }
+
+    //==============================================================================
     // Members read by tests, the editor and the library (threads as noted).
     VoiceSlot voiceSlots[kNumVoiceSlots];  // audio thread between prepare and release
     SynthControls synthControls { fmCore };
@@ -466,6 +481,14 @@ private:
     std::atomic<int32_t> offThreadCartridgeInstalls { 0 };
     // Keeps the audio thread off the sound while a state restore rewrites it.
     SoundGate soundGate;
+
+    // Randomize and mutate (Randomize.cpp), message thread, slotLock held.
+    void randomizeDxVoiceLocked (int amount);
+    void randomizeFmxProgramLocked (int amount);
+    // editFmxProgram, written little-endian and parsed again, becomes the live program.
+    void installEditedFmxProgramLocked();
+    // Apart from randomState, which the audio thread's sample and hold advances.
+    PatchRandom patchRandom { 0x1234567 };
 
     // Voices.
     int32_t nextVoiceSlot = -1;
