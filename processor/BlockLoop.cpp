@@ -115,6 +115,7 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     nextVoiceSlot = 0;
     noteCounter = 0;
     voiceResetRequested.store (false);
+    arpeggiator.forgetSoundingNotes();  // the new voices play none of them
 
     synthControls.portamentoOn = false;
     synthControls.portamentoTime = 0;
@@ -239,6 +240,8 @@ void VantuAudioProcessor::applyPendingRequests()
 {
     if (voiceResetRequested.exchange (false))
         resetAllVoicesNow();
+    if (keysForgetRequested.exchange (false))
+        forgetKeysDownNow();
     if (tuningForVoices.update())
         handTuningToVoices();
     if (currentFmxProgram.update())
@@ -253,6 +256,8 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
 {
     std::fill (left, left + fixed::kBlockSize, 0);
     std::fill (right, right + fixed::kBlockSize, 0);
+
+    runArpeggiatorStep();
 
     const auto values = modulators.advance (rates, dspTables, liveExtendedParameters, randomState);
     modulation.vibrato = values.vibrato;

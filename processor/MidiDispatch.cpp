@@ -58,24 +58,17 @@ void VantuAudioProcessor::dispatchMidiMessage (const uint8_t* data, int size)
             return;
     }
 
-    // Notes play directly: the arpeggiator (ARON) is not built, and held notes must never
-    // fall silent behind it.
     switch (status)
     {
         case 0x80:
-            releaseNote (channel, data1);
+            dispatchNoteOff (channel, data1);
             break;
 
         case 0x90:
             if (data2 == 0)
-            {
-                releaseNote (channel, data1);
-            }
-            else if (! (tuningForVoices.current()->isDefaultTuning() && mtsEspClient != nullptr && mtsEspClient->hasMaster()
-                        && mtsEspClient->shouldFilterNote (data1, channel - 1)))
-            {
-                startNote (channel, data1, data2);
-            }
+                dispatchNoteOff (channel, data1);
+            else
+                dispatchNoteOn (channel, data1, data2);
             break;
 
         case 0xB0:
@@ -147,11 +140,16 @@ void VantuAudioProcessor::handleController (int channel, int number, int value)
             break;
         case 120:
             resetAllVoicesNow();
+            forgetKeysDownNow();  // a latched arpeggio stops too
             break;
         case 123:
             for (int s = 0; s < kNumVoiceSlots; ++s)
                 if (voiceSlots[s].keyHeld)
                     releaseSlot (s);
+            // The arpeggio's notes were among them, and its keys go with them: a host's
+            // all-notes-off at stop ends a latched arpeggio as well.
+            arpeggiator.forgetSoundingNotes();
+            forgetKeysDownNow();
             break;
         default:
         {

@@ -422,6 +422,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
 
         programChangeGuardTime = clockSeconds();
         resetAllVoices();
+        forgetKeysDown();  // blocks at the closed gate dropped their note-offs
         if (gated)
             soundGate.open();
     }

@@ -25,10 +25,12 @@
 #include "patches/Dx7Cartridge.h"
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
+#include "processor/core/Arpeggiator.h"
 #include "processor/core/BlockModulators.h"
 #include "processor/core/ControllerMap.h"
 #include "processor/core/FmxProgramRef.h"
 #include "processor/core/PatchRandom.h"
+#include "processor/core/KeyCounts.h"
 #include "processor/core/ShortMessageQueue.h"
 #include "processor/core/SlotSounds.h"
 #include "processor/core/SoundGate.h"
@@ -147,6 +149,15 @@ public:
     // published them (it publishes while the page asks). Always true.
     bool captureOperatorLevels();
     OperatorLevelsRecord liveOperatorLevels;
+
+    //==============================================================================
+    // Where keys go and the arpeggiator (NoteRouting.cpp).
+    // Any thread: every key down now is forgotten, plain and arpeggiated, so that no later
+    // note-off acts on it (a state restore, whose blocks dropped the note-offs). Inside
+    // processBlock at once, from any other thread at the next block start.
+    void forgetKeysDown();
+    // Audio thread (tests: between blocks): the arpeggiator as the block loop left it.
+    const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
 
     //==============================================================================
     // Per-block controls.
@@ -425,6 +436,16 @@ private:
     // Parameter layer.
     void addHostParameters();
     void loadDefaultBank();
+
+    // Notes and the arpeggiator (audio thread): keys from the MIDI dispatch, the step of each
+    // sub-block.
+    void dispatchNoteOn (int channel, int key, int velocity);
+    void dispatchNoteOff (int channel, int key);
+    void runArpeggiatorStep();
+    void forgetKeysDownNow();
+    Arpeggiator arpeggiator;
+    KeyCounts plainKeysDown;  // keys down now whose note-ons started plain notes
+    std::atomic<bool> keysForgetRequested { false };
 
     // MIDI controllers (audio thread).
     void handleController (int channel, int number, int value);

@@ -180,6 +180,8 @@ void VantuAudioProcessor::resetAllVoicesNow()
         if (slot.voice != nullptr)
             slot.voice->resetNotes();
     }
+    // What the arpeggiator started is gone: its gates must not end newer notes.
+    arpeggiator.forgetSoundingNotes();
     keyboardResetPending.store (true);
 }
 

@@ -292,3 +292,34 @@ TEST (AllocationCounter, SysexAndLearnedControllersAllocateNothing)
     EXPECT_EQ (total, 0);
     EXPECT_GE (fake->sent.size(), 30u);
 }
+
+// The arpeggiator's largest case: 32 keys, four octaves, every step a chord of up to 128
+// notes, fast steps, keys coming and going.
+TEST (AllocationCounter, ArpeggiatedChordsAllocateNothing)
+{
+    PreparedProcessor p (48000.0, 512);
+    p->setExtendedParameter (xparam::ARON, 1);
+    p->setExtendedParameter (xparam::ARMD, 8);
+    p->setExtendedParameter (xparam::AROC, 4);
+    p->setExtendedParameter (xparam::ARRT, 7);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    std::vector<TimedMidi> chord;
+    for (int k = 0; k < 32; ++k)
+        chord.push_back ({ k, noteOn (1 + k % 3, 24 + 2 * k, 100) });
+    p.block (512, chord);  // warm-up
+
+    long total = 0;
+    for (int b = 0; b < 100; ++b)
+    {
+        midi.clear();
+        const int key = 24 + 2 * (b % 32);
+        midi.addEvent (noteOff (1 + (b % 32) % 3, key), 100);
+        midi.addEvent (noteOn (1 + (b % 32) % 3, key, 1 + b), 300);
+        p->setExtendedParameter (xparam::ARLT, (b / 25) % 2);
+        total += allocationsIn (*p.processor, buffer, midi);
+    }
+    EXPECT_EQ (total, 0);
+    EXPECT_GT (p->getArpeggiator().soundingCount(), 32);
+}
