@@ -129,6 +129,7 @@ void VantuAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     sustainPedal = false;
     carry.carrySamples = 0;
     onScreenKeyboardState.reset();
+    hostProgramList.setHostActive (true);
 }
 
 // A non-audio thread, with no block in progress: the mix buffers hold the announced block
@@ -143,6 +144,7 @@ void VantuAudioProcessor::sizeBlockBuffers (int maximumExpectedSamplesPerBlock)
 // A non-audio thread, with no block in progress.
 void VantuAudioProcessor::releaseResources()
 {
+    hostProgramList.setHostActive (false);
     const std::lock_guard<std::mutex> lifetime (voiceLifetime);
     nextVoiceSlot = -1;
     for (auto& slot : voiceSlots)

@@ -43,9 +43,16 @@ void HostProgramList::setComponentHandler (Steinberg::FUnknown* handler)
         changePending.store (false);
 }
 
+void HostProgramList::setHostActive (bool active)
+{
+    const std::lock_guard<std::mutex> lock (hostCall);
+    hostActive = active;
+}
+
 void HostProgramList::tellHostIfChanged()
 {
-    if (! changePending.exchange (false) || unitHandler == nullptr)
+    const std::lock_guard<std::mutex> lock (hostCall);
+    if (! hostActive || ! changePending.exchange (false) || unitHandler == nullptr)
         return;
     // Held for the call: while the host reads the names it may replace or drop the handler.
     Steinberg::Vst::IUnitHandler* units = unitHandler;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace Steinberg
 {
@@ -43,10 +44,19 @@ public:
     // Message thread, holding no lock the name readers take (the host reads the names back
     // before this returns): tells the host once for all changes reported since the last call.
     // Without a unit handler the changes are dropped; a host reads the names when it connects.
+    // While the host has the instance inactive the changes wait for it to be active again.
     void tellHostIfChanged();
+
+    // The host's thread, from prepareToPlay and releaseResources. A host deactivates an
+    // instance before it tears its controller down, without telling the handler's holder;
+    // the message thread's call into the host must not run into that teardown, so
+    // deactivation waits for a call under way and stops the next ones.
+    void setHostActive (bool active);
 
 private:
     Steinberg::FUnknown* componentHandler = nullptr;
     Steinberg::Vst::IUnitHandler* unitHandler = nullptr;
     std::atomic<bool> changePending { false };
+    std::mutex hostCall;        // held while the host is told, and while it (de)activates
+    bool hostActive = false;    // under hostCall
 };
