@@ -2,6 +2,7 @@
 
 #include "HardwareMidiLink.h"
 #include "HostProgramList.h"
+#include "LibraryFiles.h"
 #include "ParameterControls.h"
 #include "TuningReports.h"
 #include "TuningTexts.h"
@@ -22,6 +23,7 @@
 #include "engine/base/SharedHandover.h"
 #include "engine/base/SharedKeeper.h"
 #include "engine/dx7/SynthControls.h"
+#include "patches/BankSlots.h"
 #include "patches/Dx7Cartridge.h"
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
@@ -263,6 +265,19 @@ public:
     // The clock of the program-change guard in whole seconds; tests replace it before use.
     static int32_t systemClockSeconds() noexcept { return static_cast<int32_t> (std::time (nullptr)); }
     int32_t (*clockSeconds)() noexcept = &systemClockSeconds;
+
+    //==============================================================================
+    // The patch library (Library*.cpp): banks, patches, FMX program files and DX7 SysEx files
+    // into the slots or the live sound. Message thread. Each reports by its result (and, where
+    // it says so, statusText); a failure changes nothing.
+
+    // Replaces all 32 slots with a bank image; the slots are no longer those of a file. With
+    // notify, program 0 becomes the live sound and the host and the editor are told.
+    bool loadBankData (const void* data, size_t size, const juce::String& fallbackName, bool notify);
+    // A bank file (at most 32 MiB) into the slots, as the bank they are saved back to.
+    bool loadBankFile (const juce::File& file);
+    // Entry number `entry` of any library file into the live sound; the slots stay.
+    bool loadPatchFromFile (const juce::File& file, int entry);
 
     //==============================================================================
     // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
@@ -544,6 +559,14 @@ private:
 
     // The live FMX program for the audio thread, which copies it into audioFmxProgram.
     SharedHandover<FmxProgramRef> currentFmxProgram;
+
+    //==============================================================================
+    // The patch library (message thread). The active bank file as this instance last read or
+    // wrote it: a store rewrites the file only while it still holds that.
+    BankFingerprint activeBankFingerprint;
+    // slotLock held: the slots from, and into, their plain form.
+    void installBankSlotsLocked (const xdsp::BankSlots& bank);
+    void captureBankSlotsLocked (xdsp::BankSlots& bank) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantuAudioProcessor)
 };
