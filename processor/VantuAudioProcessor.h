@@ -254,7 +254,7 @@ public:
     bool slotFmxBigEndian[kNumSlots] {};
     std::vector<uint8_t> liveFmxBytes;
     bool liveFmxBigEndian = false;
-    xdsp::FmxProgram editFmxProgram;
+    xdsp::FmxProgram editFmxProgram;  // change only under lockSlotsForWriting, then commitFmxEdits
     juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
     juce::String bankName { "Kovra Factory" };
     juce::File activeBankFile;
@@ -278,6 +278,42 @@ public:
     bool loadBankFile (const juce::File& file);
     // Entry number `entry` of any library file into the live sound; the slots stay.
     bool loadPatchFromFile (const juce::File& file, int entry);
+
+    //==============================================================================
+    // FMX mode (FmxProgramOperations.cpp). Message thread. The live sound is an FMX sound
+    // while liveFmxBytes is not empty; editFmxProgram is the copy of its program that the FMX
+    // views edit. A MIDI program change and the host's threads (state restore, host program
+    // change) replace the live program too, so a view changes editFmxProgram only while it
+    // holds lockSlotsForWriting() and calls commitFmxEdits after releasing that lock (the
+    // mutex is not recursive; each operation here takes it itself).
+
+    // The edited program becomes the one new notes play: serialized (little-endian), parsed
+    // back into a new shared program and installed. Nothing on a DX sound.
+    void commitFmxEdits();
+    // The default program "INIT FMX" into the live sound, with matrix mode, arpeggiator,
+    // analog layer and voice filter off and the character shelves flat; the sound is named
+    // "INIT FMX" (category "FMX"). The host is told of the values.
+    void initFmxProgram();
+    // The live sound becomes a DX sound; its DX voice, extended values and name stay, and
+    // editFmxProgram keeps the removed program.
+    void clearFmxProgram();
+    // Page `page` (clamped) of an FMX program file as the 32 slots, program 0 selected; the
+    // slots belong to no bank file. False, and nothing changes, when the file cannot be read
+    // or holds no program.
+    bool loadFmxListPage (const juce::File& file, int page);
+
+    //==============================================================================
+    // Matrix templates (RoutingPresetOperations.cpp). Message thread.
+    static int getRoutingPresetCount() noexcept;
+    // The name of template 0..17, else an empty text.
+    static const char* getRoutingPresetName (int index) noexcept;
+    // Template min(index, 17), or for a negative index the current DX7 algorithm in matrix
+    // form, into the matrix and the six outputs with matrix mode on. Every value that
+    // changes goes through its parameter object as one host gesture.
+    void applyRoutingPreset (int index);
+    // Matrix amount row>column (both 1..6) through its parameter object, unless it already
+    // holds the value; other rows and columns are refused.
+    void setMatrixAmount (int row, int column, int value);
 
     //==============================================================================
     // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
