@@ -1,6 +1,7 @@
 #include "PatchFromFmxProgram.h"
 
 #include "Dx7InitVoice.h"
+#include "NameText.h"
 
 #include "tuning/Utf8Text.h"
 
@@ -13,20 +14,6 @@ namespace xdsp
 namespace
 {
 constexpr int kRecordNameLength = 16;
-
-bool isBlank (char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view trimmed (std::string_view s) noexcept
-{
-    while (! s.empty() && isBlank (s.front()))
-        s.remove_prefix (1);
-    while (! s.empty() && isBlank (s.back()))
-        s.remove_suffix (1);
-    return s;
-}
 
 // The row's value in range; every value computed here is already inside it, the clamp only
 // states the contract.
@@ -59,7 +46,7 @@ int32_t nearestDelaySyncStep (int32_t timeMs) noexcept
 
 void patchFromFmxProgram (const FmxProgram& program, PatchRecord& record)
 {
-    const std::string_view name = trimmed (program.name);
+    const std::string_view name = trimmedName (program.name);
 
     // Voice: the initial voice, named by the first ten characters (printable ASCII kept, any
     // other character a blank; blanks after the end).

@@ -12,20 +12,6 @@
 
 namespace
 {
-// The slot's values into the live ones, the wheel rows excepted: selecting a program never
-// moves the wheels (and the audio thread, reading along, never sees the slot's wheels).
-void storeLiveValues (int32_t* live, const int32_t* values) noexcept
-{
-    for (int row = 0; row < xparam::kNumPatchRows; ++row)
-        xvalue::set (live, row, values[row]);
-}
-
-void storeUserWave (int16_t* live, const int16_t* points) noexcept
-{
-    for (int i = 0; i < userwave::kPoints; ++i)
-        __atomic_store_n (live + i, points[i], __ATOMIC_RELAXED);
-}
-
 // The user wave of a reset slot: one sine cycle. Its trough is -32768, one step beyond the
 // full scale of the patch files, which read it as -32767; a slot starts from what its files
 // and states give back.
@@ -71,8 +57,8 @@ void VantuAudioProcessor::selectSlot (int slot)
     slot = juce::jlimit (0, kNumSlots - 1, slot);
     {
         const auto lock = lockSlotsForWriting();
-        storeLiveValues (liveExtendedParameters, slotExtendedParameters[slot]);
-        storeUserWave (liveUserWave, slotUserWaves[slot]);
+        xvalue::setPatchRows (liveExtendedParameters, slotExtendedParameters[slot]);
+        userwave::storePoints (liveUserWave, slotUserWaves[slot]);
         installParsedFmxProgram (slotFmxBytes[slot], slotFmxBigEndian[slot], slotFmxPrograms[slot]);
         userWaveDirty.exchange (1);
         loadedPatchName.clear();
@@ -90,8 +76,8 @@ void VantuAudioProcessor::selectSlotOnAudioThread (int slot)
     const SlotSounds* sounds = slotSoundsForAudio.current().get();
     if (sounds != nullptr && sounds->cartridgeInstalls == offThreadCartridgeInstalls.load())
     {
-        storeLiveValues (liveExtendedParameters, sounds->extendedParameters[slot]);
-        storeUserWave (liveUserWave, sounds->userWaves[slot]);
+        xvalue::setPatchRows (liveExtendedParameters, sounds->extendedParameters[slot]);
+        userwave::storePoints (liveUserWave, sounds->userWaves[slot]);
         audioFmxProgram = sounds->programs[slot];
     }
     else
@@ -102,7 +88,7 @@ void VantuAudioProcessor::selectSlotOnAudioThread (int slot)
             xvalue::set (liveExtendedParameters, row, getExtendedParameterInfo (row).defaultValue);
         int16_t sine[userwave::kPoints];
         fillSlotSineWave (sine);
-        storeUserWave (liveUserWave, sine);
+        userwave::storePoints (liveUserWave, sine);
         audioFmxProgram = nullptr;
     }
     userWaveDirty.exchange (1);

@@ -107,9 +107,8 @@ bool namesBankFile (const juce::String& path)
         return true;
     if (! file.hasFileExtension ("kvb"))
         return false;
-    juce::FileInputStream in (file);
-    uint8_t header[8] {};
-    if (! in.openedOk() || in.read (header, 8) != 8)
+    std::vector<uint8_t> header;
+    if (! readRegularFilePrefix (file, 8, header) || header.size() != 8)
         return false;
     return header[0] == 'K' && header[1] == 'V' && header[2] == 'D' && header[3] == 'F' && header[6] == xdsp::bankFileKind
         && header[7] == 0;

@@ -102,20 +102,10 @@ void VantuAudioProcessor::loadSingleVoiceDump (const uint8_t* voiceData)
 // Message thread.
 bool VantuAudioProcessor::loadSysexFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (in.failedToOpen())
-        return false;
-    std::vector<uint8_t> bytes (static_cast<size_t> (dx7sysex::kMaxScannedBytes));
-    int read = 0;
-    while (read < dx7sysex::kMaxScannedBytes)
-    {
-        const int n = in.read (bytes.data() + read, dx7sysex::kMaxScannedBytes - read);
-        if (n <= 0)
-            break;
-        read += n;
-    }
+    std::vector<uint8_t> bytes;
     CartridgeImage image;
-    if (in.getStatus().failed() || ! dx7sysex::cartridgeFromSyxFile (bytes.data(), read, image))
+    if (! readRegularFilePrefix (file, dx7sysex::kMaxScannedBytes, bytes)
+        || ! dx7sysex::cartridgeFromSyxFile (bytes.data(), static_cast<int> (bytes.size()), image))
         return false;
 
     installCartridge (image);

@@ -2,6 +2,7 @@
 
 #include "HardwareMidiLink.h"
 #include "HostProgramList.h"
+#include "LibraryFiles.h"
 #include "ParameterControls.h"
 #include "TuningReports.h"
 #include "TuningTexts.h"
@@ -22,6 +23,7 @@
 #include "engine/base/SharedHandover.h"
 #include "engine/base/SharedKeeper.h"
 #include "engine/dx7/SynthControls.h"
+#include "patches/BankSlots.h"
 #include "patches/Dx7Cartridge.h"
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
@@ -264,7 +266,7 @@ public:
     bool slotFmxBigEndian[kNumSlots] {};
     std::vector<uint8_t> liveFmxBytes;
     bool liveFmxBigEndian = false;
-    xdsp::FmxProgram editFmxProgram;
+    xdsp::FmxProgram editFmxProgram;  // change only under lockSlotsForWriting, then commitFmxEdits
     juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
     juce::String bankName { "Kovra Factory" };
     juce::File activeBankFile;
@@ -275,6 +277,55 @@ public:
     // The clock of the program-change guard in whole seconds; tests replace it before use.
     static int32_t systemClockSeconds() noexcept { return static_cast<int32_t> (std::time (nullptr)); }
     int32_t (*clockSeconds)() noexcept = &systemClockSeconds;
+
+    //==============================================================================
+    // The patch library (Library*.cpp): banks, patches, FMX program files and DX7 SysEx files
+    // into the slots or the live sound. Message thread. Each reports by its result (and, where
+    // it says so, statusText); a failure changes nothing.
+
+    // Replaces all 32 slots with a bank image; the slots are no longer those of a file. With
+    // notify, program 0 becomes the live sound and the host and the editor are told.
+    bool loadBankData (const void* data, size_t size, const juce::String& fallbackName, bool notify);
+    // A bank file (at most 32 MiB) into the slots, as the bank they are saved back to.
+    bool loadBankFile (const juce::File& file);
+    // Entry number `entry` of any library file into the live sound; the slots stay.
+    bool loadPatchFromFile (const juce::File& file, int entry);
+
+    //==============================================================================
+    // FMX mode (FmxProgramOperations.cpp). Message thread. The live sound is an FMX sound
+    // while liveFmxBytes is not empty; editFmxProgram is the copy of its program that the FMX
+    // views edit. A MIDI program change and the host's threads (state restore, host program
+    // change) replace the live program too, so a view changes editFmxProgram only while it
+    // holds lockSlotsForWriting() and calls commitFmxEdits after releasing that lock (the
+    // mutex is not recursive; each operation here takes it itself).
+
+    // The edited program becomes the one new notes play: serialized (little-endian), parsed
+    // back into a new shared program and installed. Nothing on a DX sound.
+    void commitFmxEdits();
+    // The default program "INIT FMX" into the live sound, with matrix mode, arpeggiator,
+    // analog layer and voice filter off and the character shelves flat; the sound is named
+    // "INIT FMX" (category "FMX"). The host is told of the values.
+    void initFmxProgram();
+    // The live sound becomes a DX sound; its DX voice, extended values and name stay, and
+    // editFmxProgram keeps the removed program.
+    void clearFmxProgram();
+    // Page `page` (clamped) of an FMX program file as the 32 slots, program 0 selected; the
+    // slots belong to no bank file. False, and nothing changes, when the file cannot be read
+    // or holds no program.
+    bool loadFmxListPage (const juce::File& file, int page);
+
+    //==============================================================================
+    // Matrix templates (RoutingPresetOperations.cpp). Message thread.
+    static int getRoutingPresetCount() noexcept;
+    // The name of template 0..17, else an empty text.
+    static const char* getRoutingPresetName (int index) noexcept;
+    // Template min(index, 17), or for a negative index the current DX7 algorithm in matrix
+    // form, into the matrix and the six outputs with matrix mode on. Every value that
+    // changes goes through its parameter object as one host gesture.
+    void applyRoutingPreset (int index);
+    // Matrix amount row>column (both 1..6) through its parameter object, unless it already
+    // holds the value; other rows and columns are refused.
+    void setMatrixAmount (int row, int column, int value);
 
     //==============================================================================
     // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
@@ -588,6 +639,14 @@ private:
 
     // The live FMX program for the audio thread, which copies it into audioFmxProgram.
     SharedHandover<FmxProgramRef> currentFmxProgram;
+
+    //==============================================================================
+    // The patch library (message thread). The active bank file as this instance last read or
+    // wrote it: a store rewrites the file only while it still holds that.
+    BankFingerprint activeBankFingerprint;
+    // slotLock held: the slots from, and into, their plain form.
+    void installBankSlotsLocked (const xdsp::BankSlots& bank);
+    void captureBankSlotsLocked (xdsp::BankSlots& bank) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantuAudioProcessor)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/params/ExtendedParameters.h"
+
 #include <cstdint>
 
 // The live extended values are plain int32 arrays that the voices read by row, written by
@@ -15,5 +17,13 @@ inline int32_t get (const int32_t* values, int row) noexcept
 inline void set (int32_t* values, int row, int32_t value) noexcept
 {
     __atomic_store_n (values + row, value, __ATOMIC_RELAXED);
+}
+
+// A patch's values into the live ones, the wheel rows excepted: a new sound never moves the
+// wheels (and the audio thread, reading along, never sees the patch's wheels).
+inline void setPatchRows (int32_t* live, const int32_t* values) noexcept
+{
+    for (int row = 0; row < xparam::kNumPatchRows; ++row)
+        set (live, row, values[row]);
 }
 } // namespace xvalue

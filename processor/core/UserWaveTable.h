@@ -47,4 +47,11 @@ namespace userwave
 // One sine cycle as 128 points: every eighth entry of lfoSineTable (amplitude 2^24 - 1)
 // shifted right by 9, so the peak is 32767.
 void fillSineUserWave (int16_t points[kPoints]) noexcept;
+
+// The points into the live wave, which the audio thread reads along point by point.
+inline void storePoints (int16_t* live, const int16_t* points) noexcept
+{
+    for (int i = 0; i < kPoints; ++i)
+        __atomic_store_n (live + i, points[i], __ATOMIC_RELAXED);
+}
 } // namespace userwave

@@ -45,6 +45,33 @@ juce::MidiMessage cc (int channel, int number, int value)
     return juce::MidiMessage::controllerEvent (channel, number, value);
 }
 
+TempFolder::TempFolder()
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kovra-test-", "", false))
+{
+    folder.createDirectory();
+}
+
+TempFolder::~TempFolder()
+{
+    folder.deleteRecursively();
+}
+
+juce::File TempFolder::write (const juce::String& name, const std::vector<uint8_t>& bytes) const
+{
+    const auto file = folder.getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
+std::vector<uint8_t> TempFolder::read (const juce::String& name) const
+{
+    juce::MemoryBlock block;
+    folder.getChildFile (name).loadFileAsData (block);
+    const auto* data = static_cast<const uint8_t*> (block.getData());
+    return std::vector<uint8_t> (data, data + block.getSize());
+}
+
 std::vector<uint8_t> fmxImage (const std::string& name)
 {
     xdsp::FmxProgram program;

@@ -51,6 +51,21 @@ struct ReportRecorder
     }
 };
 
+// A fresh folder of its own, removed with everything in it at the end of the test.
+struct TempFolder
+{
+    TempFolder();
+    ~TempFolder();
+    TempFolder (const TempFolder&) = delete;
+    TempFolder& operator= (const TempFolder&) = delete;
+
+    // The file of that name in the folder, written with the bytes.
+    juce::File write (const juce::String& name, const std::vector<uint8_t>& bytes) const;
+    std::vector<uint8_t> read (const juce::String& name) const;
+
+    juce::File folder;
+};
+
 // The stored bytes of a fresh FMX program with the given name.
 std::vector<uint8_t> fmxImage (const std::string& name);
 

@@ -1,11 +1,13 @@
 #include "engine/fmx/FmxProgramFormat.h"
 #include "engine/fmx/FmxProgramList.h"
+#include "tests/support/FmxImages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using xdsp::FmxProgram;
+using fmxtest::bigEndianImage;
 
 namespace
 {
@@ -17,34 +19,6 @@ std::vector<uint8_t> image (const std::string& name)
     FmxProgram p;
     p.name = name;
     return serializeFmxProgram (p);
-}
-
-// The little-endian image of a program, rewritten word by word into big-endian: every
-// 4-byte field (lengths, floats) reversed in place, single bytes left as they are.
-std::vector<uint8_t> bigEndianImage (const std::string& name)
-{
-    FmxProgram p;
-    p.name = name;
-    std::vector<uint8_t> b = serializeFmxProgram (p);
-    auto swapAt = [&b] (size_t at) { std::swap (b[at], b[at + 3]); std::swap (b[at + 1], b[at + 2]); };
-    size_t pos = 0;
-    for (int s = 0; s < 3; ++s)
-    {
-        const size_t len = b[pos];
-        swapAt (pos);
-        pos += 4 + len;
-    }
-    pos += 4 + 137;   // stamp and header
-    for (int i = 0; i < 18; ++i, pos += 4)
-        swapAt (pos);
-    pos += 225;
-    for (int entry = 0; entry < 3 * 9 + 3 * 8; ++entry)
-    {
-        const int count = b[pos++];
-        for (int j = 0; j <= count; ++j, pos += 4)
-            swapAt (pos);
-    }
-    return b;
 }
 
 void append (std::vector<uint8_t>& stream, const std::vector<uint8_t>& bytes)
