@@ -26,15 +26,22 @@ constexpr std::pair<int, int32_t> kInitFmxValues[] = {
 };
 } // namespace
 
+// Under lockSlotsForWriting: the edited program becomes the live one, written little-endian
+// and parsed back, so the voices play exactly what a save would store.
+void VantuAudioProcessor::installEditedFmxProgramLocked()
+{
+    editFmxProgram.bigEndianSource = false;
+    const auto bytes = serializeFmxProgram (editFmxProgram);
+    installParsedFmxProgram (bytes, false, parseFmxBytes (bytes, false));
+}
+
 void VantuAudioProcessor::commitFmxEdits()
 {
     {
         const auto lock = lockSlotsForWriting();
         if (liveFmxBytes.empty())
             return;
-        editFmxProgram.bigEndianSource = false;
-        const auto bytes = serializeFmxProgram (editFmxProgram);
-        installParsedFmxProgram (bytes, false, parseFmxBytes (bytes, false));
+        installEditedFmxProgramLocked();
     }
     changeCounter.fetch_add (1);
 }
@@ -44,8 +51,7 @@ void VantuAudioProcessor::initFmxProgram()
     {
         const auto lock = lockSlotsForWriting();
         editFmxProgram = xdsp::FmxProgram();
-        const auto bytes = serializeFmxProgram (editFmxProgram);
-        installParsedFmxProgram (bytes, false, parseFmxBytes (bytes, false));
+        installEditedFmxProgramLocked();
         for (const auto& [row, value] : kInitFmxValues)
             xvalue::set (liveExtendedParameters, row, value);
         loadedPatchName = "INIT FMX";

@@ -1,6 +1,5 @@
 #include "VantuAudioProcessor.h"
 
-#include "engine/fmx/FmxProgramFormat.h"
 #include "processor/core/DxVoiceRandomizer.h"
 #include "processor/core/ExtendedValues.h"
 #include "processor/core/FmxProgramRandomizer.h"
@@ -87,11 +86,4 @@ void VantuAudioProcessor::randomizeFmxProgramLocked (int amount)
         installEditedFmxProgramLocked();
         changeCounter.fetch_add (1);
     }
-}
-
-void VantuAudioProcessor::installEditedFmxProgramLocked()
-{
-    editFmxProgram.bigEndianSource = false;
-    const auto bytes = serializeFmxProgram (editFmxProgram);
-    installParsedFmxProgram (bytes, false, parseFmxBytes (bytes, false));
 }
