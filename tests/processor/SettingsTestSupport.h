@@ -12,11 +12,11 @@
 namespace kovratest
 {
 // While it lives, every instance's user folders (and so its settings file) lie in a fresh
-// temporary folder of their own; afterwards they are HOME's again.
+// folder of their own, inside the test run's own HOME; afterwards they are HOME's again.
 struct ScopedUserFolders
 {
     ScopedUserFolders()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kovra-folders", ""))
+        : root (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("folders", ""))
     {
         root.createDirectory();
         userfolders::setRootForTesting (root);
