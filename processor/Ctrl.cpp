@@ -1,5 +1,6 @@
 #include "Ctrl.h"
 
+#include "CtrlMenu.h"
 #include "VantuAudioProcessor.h"
 #include "processor/core/HostValues.h"
 
@@ -34,8 +35,20 @@ void Ctrl::mouseEnter (const juce::MouseEvent&)
     updateStatusText();
 }
 
-// The controller-mapping menu of a parameter widget arrives with controller learning.
-void Ctrl::mouseDown (const juce::MouseEvent&) {}
+// A popup-menu click on a bound widget, or on a part of it such as a slider's text box, opens
+// the parameter's menu.
+void Ctrl::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        return;
+    for (juce::Component* widget : { static_cast<juce::Component*> (slider), static_cast<juce::Component*> (button),
+                                     static_cast<juce::Component*> (comboBox) })
+        if (widget != nullptr && (widget == e.eventComponent || widget->isParentOf (e.eventComponent)))
+        {
+            ctrlmenu::show (*this, *widget);
+            return;
+        }
+}
 
 juce::String Ctrl::getTextForHostValue (float) const
 {

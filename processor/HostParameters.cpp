@@ -209,6 +209,7 @@ void VantuAudioProcessor::applyLearnedController (int32_t code, int value)
 // Message thread.
 void VantuAudioProcessor::serviceParameterRequests()
 {
+    publishLastCcCode();
     if (learnedUpdatesPending.exchange (false, std::memory_order_acquire))
         for (auto* c : controls)
         {

@@ -158,6 +158,7 @@ void VantuAudioProcessor::handleController (int channel, int number, int value)
             const int32_t code = (channel << 8) | number;
             applyLearnedController (code, value);
             lastCcCode.store (code);
+            lastCcCount.fetch_add (1, std::memory_order_release);
             break;
         }
     }

@@ -6,10 +6,13 @@
 
 #include "patches/PatchFile.h"
 #include "processor/core/BlockControls.h"
+#include "processor/core/ControllerAssignments.h"
 #include "processor/core/ExtendedValues.h"
 #include "processor/core/StateBlocks.h"
 #include "processor/core/StateText.h"
+#include "tuning/Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The plug-in state: one XML document, framed by JUCE as the host's binary chunk. Reading
@@ -24,6 +27,23 @@ constexpr int32_t kMasterTuneLimit = 1398101;
 constexpr int32_t kMaxMpeBendRange = 96;
 // A state nests three levels; a document nested deeper is not one.
 constexpr int kMaxDocumentDepth = 16;
+// A mapping for every controller code and the few elements around them.
+constexpr int kMaxDocumentElements = 2048 + 16;
+
+// juce::AudioProcessor::getXmlFromBinary with the text made well-formed UTF-8 first: JUCE's
+// parser reads past the end of a text with a sequence cut short.
+std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 kMagic = 0x21324356;
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != kMagic)
+        return nullptr;
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
+    if (length <= 0)
+        return nullptr;
+    const std::string text = Tunings::validUtf8 (
+        std::string_view (static_cast<const char*> (data) + 8, static_cast<size_t> (std::min (sizeInBytes - 8, length))));
+    return juce::parseXML (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+}
 
 std::string attributeText (const juce::XmlElement& e, const char* name)
 {
@@ -77,20 +97,6 @@ bool findBlobBlock (const juce::XmlElement& e, const juce::String& name, std::ve
 juce::String blockText (const void* data, size_t size)
 {
     return juce::MemoryBlock (data, size).toBase64Encoding();
-}
-
-juce::String assignmentText (const ControllerAssignment& a)
-{
-    return juce::String (a.range.load()) + " " + juce::String (a.pitch ? 1 : 0) + " " + juce::String (a.amp ? 1 : 0)
-         + " " + juce::String (a.egBias ? 1 : 0);
-}
-
-void applyAssignment (ControllerAssignment& a, const statetext::ControllerAssignmentValues& v)
-{
-    a.range = v.range;
-    a.pitch = v.pitch;
-    a.amp = v.amp;
-    a.egBias = v.egBias;
 }
 
 // A project names the bank its slots were saved to; the next store writes into it. Only a
@@ -236,10 +242,10 @@ void VantuAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.setAttribute ("monoMode", monoMode.load() ? 1 : 0);
     root.setAttribute ("portamento", synthControls.portamentoTime.load());
     root.setAttribute ("glissando", synthControls.glissando ? 1 : 0);
-    root.setAttribute ("wheelMod", assignmentText (synthControls.wheelMod));
-    root.setAttribute ("footMod", assignmentText (synthControls.footMod));
-    root.setAttribute ("breathMod", assignmentText (synthControls.breathMod));
-    root.setAttribute ("aftertouchMod", assignmentText (synthControls.aftertouchMod));
+    root.setAttribute ("wheelMod", juce::String (assignmentText (valuesOf (synthControls.wheelMod))));
+    root.setAttribute ("footMod", juce::String (assignmentText (valuesOf (synthControls.footMod))));
+    root.setAttribute ("breathMod", juce::String (assignmentText (valuesOf (synthControls.breathMod))));
+    root.setAttribute ("aftertouchMod", juce::String (assignmentText (valuesOf (synthControls.aftertouchMod))));
     writeTuningElement (root, getTuningTexts());
 
     const auto lock = lockSlotsForWriting();
@@ -309,17 +315,20 @@ void VantuAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (data == nullptr || sizeInBytes <= 0)
         return;
     // The text of JUCE's frame (magic, length, UTF-8, zero), checked before it is parsed: a
-    // document nested deeper than any state could exhaust the parser's stack, and one cut
+    // document nested deeper, or with more elements, than any state could exhaust the
+    // parser's stack, one with a processing instruction inside could hang it, and one cut
     // short inside the root's tag would still parse with half its settings.
     if (sizeInBytes > 8)
     {
         const auto* bytes = static_cast<const char*> (data);
         const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
         const std::string_view text (bytes + 8, static_cast<size_t> (juce::jlimit (0, sizeInBytes - 8, length)));
-        if (length > 0 && (! statetext::elementDepthWithin (text, kMaxDocumentDepth) || ! statetext::endsWithTag (text)))
+        if (length > 0 && (! statetext::elementDepthWithin (text, kMaxDocumentDepth) || ! statetext::endsWithTag (text)
+                           || ! statetext::elementStartsWithin (text, kMaxDocumentElements)
+                           || statetext::hasInnerProcessingInstruction (text)))
             return;
     }
-    const auto root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = xmlFromBinary (data, sizeInBytes);
     if (root == nullptr)
         return;
     auto restored = std::make_unique<RestoredState>();

@@ -89,8 +89,6 @@ void VantuAudioProcessor::loadDefaultBank()
     }
 }
 
-void VantuAudioProcessor::loadSettings() {}
-
 //==============================================================================
 // The live sound.
 

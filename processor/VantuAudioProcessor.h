@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorServices.h"
 #include "HardwareMidiLink.h"
 #include "HostProgramList.h"
 #include "LibraryFiles.h"
@@ -447,6 +448,30 @@ public:
     // Audio thread: the voice new notes start from.
     const uint8_t* getEffectiveVoice() const noexcept { return effectiveVoice; }
     int32_t getCarrySamples() const noexcept { return carry.carrySamples; }
+
+    //==============================================================================
+    // The settings file and controller learning (SettingsFile.cpp, ControllerLearning.cpp).
+    // Message thread: every setting into the settings file at once (the editor's zoom and
+    // engine choices, every change of the learned controllers).
+    void saveSettings();
+    // Message thread: the open editor's services for the parameter menu; null while none.
+    void setEditorServices (EditorServices* services) noexcept { editorServices = services; }
+    EditorServices* getEditorServices() const noexcept { return editorServices; }
+    // Message thread only: the last controller code the dispatch did not handle, copied from
+    // lastCcCode by the timer; a learning dialog sets it to -1 and listens to it.
+    juce::Value lastCcValue;
+    // Audio thread: counts the codes it records, so that the same controller moved again is
+    // news for the timer.
+    std::atomic<uint32_t> lastCcCount { 0 };
+    // Message thread: the MIDI ports the settings file chose, kept while their devices are
+    // missing.
+    juce::String settingsMidiInput, settingsMidiOutput;
+
+private:
+    // Message thread (the timer): a code recorded since the last call becomes lastCcValue.
+    void publishLastCcCode();
+    EditorServices* editorServices = nullptr;
+    uint32_t lastCcCountSeen = 0;
 
 private:
     friend struct SubBlockRenderer;

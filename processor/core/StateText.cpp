@@ -195,6 +195,31 @@ bool elementDepthWithin (std::string_view xml, int limit) noexcept
     return true;
 }
 
+bool elementStartsWithin (std::string_view xml, int limit) noexcept
+{
+    int starts = 0;
+    for (size_t i = xml.find ('<'); i != std::string_view::npos; i = xml.find ('<', i + 1))
+    {
+        const char next = i + 1 < xml.size() ? xml[i + 1] : '\0';
+        if (next != '/' && next != '!' && next != '?' && ++starts > limit)
+            return false;
+    }
+    return true;
+}
+
+bool hasInnerProcessingInstruction (std::string_view xml) noexcept
+{
+    std::string_view rest = skipBlanks (xml);
+    if (rest.substr (0, 2) == "<?")
+    {
+        const size_t end = rest.find ("?>", 2);
+        if (end == std::string_view::npos)
+            return true;
+        rest.remove_prefix (end + 2);
+    }
+    return rest.find ("<?") != std::string_view::npos;
+}
+
 bool endsWithTag (std::string_view xml) noexcept
 {
     size_t n = xml.size();

@@ -38,6 +38,18 @@ ControllerAssignmentValues parseControllerAssignment (std::string_view text) noe
 // element counts, so the count is never lower than the parser's.
 bool elementDepthWithin (std::string_view xml, int limit) noexcept;
 
+// Whether the XML text holds at most `limit` characters that could open an element ('<' not
+// followed by '/', '!' or '?'), wherever they stand. A parser that reads nested elements by
+// recursion nests no deeper than that, whatever the text; a depth count cannot promise as
+// much once a malformed tag puts the parser and the count out of step (the parser gives up
+// on a tag where the count still reads it, quotes and all).
+bool elementStartsWithin (std::string_view xml, int limit) noexcept;
+
+// Whether the XML text holds a processing instruction ("<?") other than a declaration at its
+// start. JUCE's parser loops for ever on one that is followed by text inside an element; no
+// document written by JUCE has one.
+bool hasInnerProcessingInstruction (std::string_view xml) noexcept;
+
 // Whether the XML text ends with the '>' of a tag (blanks and zero bytes after it aside). A
 // document cut short inside its root's opening tag still parses, keeping the attributes read
 // so far; such a text does not end so, while a whole document always does.

@@ -1,12 +1,8 @@
 #include "TestHost.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/MessagePump.h"
 
-namespace juce
-{
-// The message loop's own step (Linux), which JUCE declares only for its dispatch loops.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include <gtest/gtest.h>
 
 namespace testhost
 {
@@ -125,14 +121,6 @@ juce::MemoryBlock withPluginDocument (const juce::MemoryBlock& hostState, const 
 
 bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
+    return messagepump::pumpMessagesUntil (condition, timeoutMs);
 }
 } // namespace testhost

@@ -1,5 +1,7 @@
 #include "ProcessorTestSupport.h"
 
+#include "tests/support/ParameterGestures.h"
+
 #include <gtest/gtest.h>
 
 using namespace kovratest;
@@ -9,12 +11,6 @@ namespace
 constexpr int kOscKeySync = 7;
 constexpr int kAlgorithm = 5;
 
-struct Gestures final : juce::AudioProcessorParameter::Listener
-{
-    int begins = 0, ends = 0, changes = 0;
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
-};
 } // namespace
 
 // A learned controller sets its parameter on the message thread, through the host, as one
@@ -24,13 +20,13 @@ TEST (LearnedControllers, ControllerDrivesItsParameterAsOneGesture)
     PreparedProcessor p;
     Ctrl* sync = p->controls[kOscKeySync];
     ASSERT_TRUE (p->ccMap.set ((2 << 8) | 20, sync));
-    Gestures g;
+    audiotest::GestureCounter g;
     p->getParameters()[kOscKeySync]->addListener (&g);
 
     p.block (64, { { 0, cc (1, 20, 127) } });  // the same controller on channel 1
     p->serviceParameterRequests();
     EXPECT_EQ (p->currentVoice[dx7::global::kOscillatorKeySync], 1) << "unchanged from the initial voice";
-    EXPECT_EQ (g.changes, 0);
+    EXPECT_EQ (g.values.size(), 0u);
 
     p.block (64, { { 0, cc (2, 20, 0) } });
     EXPECT_EQ (p->currentVoice[dx7::global::kOscillatorKeySync], 1) << "not on the audio thread";
@@ -38,7 +34,7 @@ TEST (LearnedControllers, ControllerDrivesItsParameterAsOneGesture)
     EXPECT_EQ (p->currentVoice[dx7::global::kOscillatorKeySync], 0);
     EXPECT_EQ (g.begins, 1);
     EXPECT_EQ (g.ends, 1);
-    EXPECT_EQ (g.changes, 1);
+    EXPECT_EQ (g.values.size(), 1u);
 
     p.block (64, { { 0, cc (2, 20, 64) } });  // 64 / 127 = 0.503937 reads ON
     p->serviceParameterRequests();

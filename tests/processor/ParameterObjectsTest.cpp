@@ -2,6 +2,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "patches/ExtendedParameterText.h"
+#include "tests/support/ParameterGestures.h"
 #include "engine/params/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
@@ -225,17 +226,9 @@ TEST (ParameterObjects, StatusTexts)
 TEST (ParameterObjects, WidgetsSendOneGesturePerChange)
 {
     VantuAudioProcessor p;
-    struct Gestures final : juce::AudioProcessorParameter::Listener
-    {
-        int begins = 0, ends = 0;
-        std::vector<float> values;
-        void parameterValueChanged (int, float v) override { values.push_back (v); }
-        void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
-    };
-
     // An extended parameter's slider sends the rounded value (12.5 -> 13, -12.5 -> -13).
     auto* pan = p.extendedControls[xparam::P1].get();
-    Gestures g;
+    audiotest::GestureCounter g;
     p.getParameters()[pan->index]->addListener (&g);
     juce::Slider slider;
     slider.setRange (-100.0, 100.0, 0.0);

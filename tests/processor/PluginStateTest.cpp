@@ -623,6 +623,21 @@ TEST (PluginState, HostProgramChangesWaitTwoSecondsAfterARestore)
 }
 
 // Garbage, truncated and hostile blobs change nothing, and the instance plays on.
+// A multi-byte sequence cut short reads as U+FFFD: JUCE's parser, given the bytes as they
+// are, skips the sequence's length blindly and reads past the end of the text.
+TEST (PluginState, ACutShortUtf8SequenceIsReadAsAReplacementCharacter)
+{
+    VantuAudioProcessor p;
+    const std::string text = "<vantuState cutoff=\"0.25\"><a></\xF0></vantuState>";
+    juce::MemoryBlock m;
+    juce::MemoryOutputStream out (m, false);
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.size() + 1));
+    out.write (text.data(), text.size() + 1);
+    restore (p, m);
+    EXPECT_EQ (p.cutoff.load(), 0.25f);
+}
+
 TEST (PluginState, GarbageAndTruncatedBlobsLeaveTheSoundIntact)
 {
     PreparedProcessor p;
@@ -661,6 +676,10 @@ TEST (PluginState, GarbageAndTruncatedBlobsLeaveTheSoundIntact)
     for (int i = 0; i < 200000; ++i)
         deep += "<a>";
     blobs.push_back (framed (juce::String (deep)));
+    // The same behind a tag the parser gives up on while a depth count reads on in quotes.
+    blobs.push_back (framed ("<vantuState><x a=b \"" + juce::String (deep)));
+    // Text after a processing instruction inside an element, on which JUCE's parser never ends.
+    blobs.push_back (framed (text.replace ("<vantuBlob", "x<?" "?>y<vantuBlob")));
     {
         juce::MemoryBlock m (saved);
         m[4] = static_cast<char> (0xFF), m[5] = static_cast<char> (0xFF), m[6] = static_cast<char> (0xFF), m[7] = 0x7F;

@@ -1,3 +1,5 @@
+#include "SettingsTestSupport.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,9 @@
 // that nothing else sees.
 int main (int argc, char** argv)
 {
+    if (argc == 3 && std::string (argv[1]) == kovratest::kSettingsWriterFlag)
+        return kovratest::writeSettingsUntilKilled (argv[2]);
+
     std::string home = (std::filesystem::temp_directory_path() / "kovra-processor-XXXXXX").string();
     if (mkdtemp (home.data()) == nullptr)
         return 1;

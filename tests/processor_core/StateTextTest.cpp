@@ -85,6 +85,24 @@ TEST (StateText, Base64SizesThatTheTextCannotHoldAreRefused)
     }
 }
 
+TEST (StateText, ElementStartsAreCountedWhereverTheyStand)
+{
+    EXPECT_TRUE (statetext::elementStartsWithin ("<?xml?><a><b x=\"1\"/><!-- c --></a>", 2));
+    EXPECT_FALSE (statetext::elementStartsWithin ("<a><b/><c/></a>", 2));
+    EXPECT_FALSE (statetext::elementStartsWithin ("<a x=\"<b><c>\"/>", 2)) << "quotes do not hide them";
+    EXPECT_TRUE (statetext::elementStartsWithin ("", 0));
+    EXPECT_FALSE (statetext::elementStartsWithin ("<", 0));
+}
+
+TEST (StateText, ProcessingInstructionsPastTheDeclaration)
+{
+    EXPECT_FALSE (statetext::hasInnerProcessingInstruction (" <?xml version=\"1.0\"?>\n<a x=\"?\"><b/></a>"));
+    EXPECT_FALSE (statetext::hasInnerProcessingInstruction ("<a/>"));
+    EXPECT_TRUE (statetext::hasInnerProcessingInstruction ("<?xml?><a>x<?" "?>y</a>"));
+    EXPECT_TRUE (statetext::hasInnerProcessingInstruction ("<a><?pi?></a>"));
+    EXPECT_TRUE (statetext::hasInnerProcessingInstruction ("<?xml version=\"1.0\""));
+}
+
 TEST (StateText, ElementDepth)
 {
     EXPECT_TRUE (statetext::elementDepthWithin ("<a x=\"1\"><b/><c><d>t</d></c></a>", 3));
