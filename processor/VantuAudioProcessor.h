@@ -1,9 +1,11 @@
 #pragma once
 
+#include "EditorLink.h"
 #include "HardwareMidiLink.h"
 #include "HostProgramList.h"
 #include "LibraryFiles.h"
 #include "ParameterControls.h"
+#include "SlotListing.h"
 #include "TuningReports.h"
 #include "TuningTexts.h"
 #include "VoiceSlot.h"
@@ -439,6 +441,23 @@ public:
     juce::MidiKeyboardState onScreenKeyboardState;
     bool showKeyboard = true;
     float zoomFactor = 1.0f;
+
+    //==============================================================================
+    // What the editor uses beyond the members above (EditorSupport.cpp).
+    // Message thread: the open editor, when it is Kovra's own; null otherwise.
+    EditorLink* getEditorLink() const;
+    // Message thread: the editor's zoom, stored only (saving is saveSettings').
+    void setZoomFactor (float zoom) noexcept { zoomFactor = zoom; }
+    // Message thread: writes the settings file.
+    void saveSettings();
+    // Any thread but the audio thread: the slots' names and categories, the bank and the live
+    // sound's name, category and mode, read together under slotLock.
+    SlotListing getSlotListing() const;
+    // Message thread: the library's last outcome (statusText), emptied as it is taken.
+    juce::String takeStatusText();
+    // Any thread: bytes into currentVoice from its first byte, each a relaxed store, so that
+    // readVoiceByte on another thread always reads whole bytes.
+    void storeVoiceBytes (const uint8_t* bytes, int count) noexcept;
 
     // Audio thread: the tempo the block loop took from the host (tenths of a BPM).
     int32_t getTempoBpm10() const noexcept { return tempoBpm10; }
