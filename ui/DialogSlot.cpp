@@ -1,5 +1,7 @@
 #include "DialogSlot.h"
 
+namespace kvui
+{
 DialogSlot::DialogSlot (juce::Component& parentComponent) : parent (parentComponent) {}
 
 DialogSlot::~DialogSlot()
@@ -26,3 +28,4 @@ void DialogSlot::dismiss()
         dialog.reset();
     }
 }
+} // namespace kvui

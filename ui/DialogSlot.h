@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace kvui
+{
 // One dialog shown over the editor without a modal loop: a child of the editor's canvas,
 // owned here, replaced by the next one and gone with the editor, so a host that closes the
 // editor while the dialog is open leaves nothing behind that points at it. Message thread.
@@ -25,3 +27,4 @@ private:
     juce::Component& parent;
     std::unique_ptr<juce::Component> dialog;
 };
+} // namespace kvui

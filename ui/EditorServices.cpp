@@ -2,6 +2,8 @@
 
 #include "processor/VantuAudioProcessor.h"
 
+namespace kvui
+{
 namespace
 {
 ScopedEditorServices* replacement = nullptr;
@@ -40,3 +42,4 @@ ScopedEditorServices::~ScopedEditorServices()
 {
     replacement = nullptr;
 }
+} // namespace kvui

@@ -7,6 +7,8 @@
 
 class VantuAudioProcessor;
 
+namespace kvui
+{
 // What the editor asks of the world outside its components: the millisecond clock, the
 // settings file and warning boxes. Tests replace them (ScopedEditorServices). Message thread.
 struct EditorServices
@@ -35,3 +37,4 @@ private:
     EditorServices services;
     friend struct EditorServices;
 };
+} // namespace kvui

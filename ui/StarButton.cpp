@@ -8,6 +8,9 @@ void StarButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     getLookAndFeel().drawButtonBackground (g, *this, findColour (juce::TextButton::buttonColourId), highlighted, down);
 
+    // Disabled, the star shows faintly.
+    if (! isEnabled())
+        g.beginTransparencyLayer (0.4f);
     juce::Path star;
     star.addStar (getLocalBounds().toFloat().getCentre(), 5, 4.5f, 10.5f, 0.0f);
     if (favorite)
@@ -20,5 +23,7 @@ void StarButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         g.setColour (Palette::text.withAlpha (0.8f));
         g.strokePath (star, juce::PathStrokeType (1.3f));
     }
+    if (! isEnabled())
+        g.endTransparencyLayer();
 }
 } // namespace kvui

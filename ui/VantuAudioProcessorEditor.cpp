@@ -36,6 +36,8 @@ VantuAudioProcessorEditor::VantuAudioProcessorEditor (VantuAudioProcessor* p)
 
     // The window gets its size before any child exists.
     applyZoom();
+    // Focused, the editor takes the shortcuts and plays the keyboard from the computer's keys.
+    setWantsKeyboardFocus (true);
     setExplicitFocusOrder (1);
 
     content.setBounds (EditorLayout::overlay);

@@ -78,7 +78,7 @@ public:
     kvui::WheelsPanel* getWheels() const noexcept { return wheels.get(); }
     juce::MidiKeyboardComponent& getKeyboard() noexcept { return keyboard; }
     juce::Component& getCanvas() noexcept { return content; }
-    DialogSlot& getDialogSlot() noexcept { return dialogSlot; }
+    kvui::DialogSlot& getDialogSlot() noexcept { return dialogSlot; }
 
 private:
     // The window's scale became the zoom: stored in the processor and saved a little later.
@@ -87,7 +87,7 @@ private:
     void releaseHeldKeys();
 
     VantuAudioProcessor* const audioProcessor;
-    const EditorServices services;
+    const kvui::EditorServices services;
 
     juce::Component content;  // the logical canvas; its transform carries the zoom
     juce::MidiKeyboardComponent keyboard;
@@ -97,7 +97,7 @@ private:
     std::unique_ptr<kvui::SettingsBox> settingsBox;
     std::unique_ptr<kvui::WheelsPanel> wheels;
     std::unique_ptr<juce::TooltipWindow> tooltips;
-    DialogSlot dialogSlot { content };  // the controller-learning dialog, when open
+    kvui::DialogSlot dialogSlot { content };  // the controller-learning dialog, when open
 
     bool constructed = false;   // no zoom bookkeeping while the window is first sized
     float savedZoom = -1.0f;    // the zoom last known to be in the settings file

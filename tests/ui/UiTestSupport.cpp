@@ -3,7 +3,7 @@
 namespace uitest
 {
 EditorRig::EditorRig (float zoom, bool showKeyboard)
-    : services (EditorServices { [this] { return clock; }, [this] { ++saves; },
+    : services (kvui::EditorServices { [this] { return clock; }, [this] { ++saves; },
                                  [this] (const juce::String& title, const juce::String& message) {
                                      warnings.emplace_back (title, message);
                                  } })

@@ -30,7 +30,7 @@ struct EditorRig
     std::vector<std::pair<juce::String, juce::String>> warnings;  // title, message
 
 private:
-    ScopedEditorServices services;
+    kvui::ScopedEditorServices services;
     std::unique_ptr<juce::AudioProcessorEditor> window;
 };
 
