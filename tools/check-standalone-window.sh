@@ -16,17 +16,23 @@ rm -f "$out/kovra-window.xwd"
 
 # The Standalone keeps its own settings below HOME: a fresh one, and nothing of the user's.
 scratch=$(mktemp -d)
-pids=()
+xvfb_pid=""
+twm_pid=""
+app_pid=""
+# Only the processes started here, by their ids: the synth at once, then the window manager
+# and the display, which remove their own files on the way out.
 cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    [ -z "$app_pid" ] || kill -KILL "$app_pid" 2>/dev/null || true
+    [ -z "$twm_pid" ] || kill "$twm_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 # Xvfb picks a free display and writes its number.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
+xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$scratch/display" ] && break
     sleep 0.1
@@ -37,10 +43,9 @@ export HOME="$scratch"
 
 # Without a window manager the atoms JUCE's windows look up do not exist.
 twm >"$scratch/twm.log" 2>&1 &
-pids+=($!)
+twm_pid=$!
 "$app" >"$scratch/app.log" 2>&1 &
 app_pid=$!
-pids+=($app_pid)
 
 window=""
 for _ in $(seq 200); do

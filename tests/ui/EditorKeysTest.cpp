@@ -57,6 +57,11 @@ TEST (EditorKeys, CtrlPOpensSetupAndEscapeClosesOneOverlayAtATime)
     EXPECT_TRUE (e.keyPressed (escape, &e));
     EXPECT_FALSE (e.getSettingsBox()->isVisible());
     EXPECT_FALSE (e.keyPressed (escape, &e));
+
+    // A click on an overlay closes it too.
+    e.showAboutBox();
+    e.getAboutBox()->mouseDown (uitest::mouseAt (*e.getAboutBox(), 100.0f, 100.0f));
+    EXPECT_FALSE (e.getAboutBox()->isVisible());
 }
 
 TEST (EditorKeys, TypingIntoTextPlaysNothing)
