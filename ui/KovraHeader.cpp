@@ -62,8 +62,23 @@ KovraHeader::KovraHeader (VantuAudioProcessor* p, VantuAudioProcessorEditor* own
     fmxButton.setButtonText ("FMX");
     dxButton.setTooltip ("DX mode: 6 operators with DX7 envelopes, algorithms or the free matrix");
     fmxButton.setTooltip ("FMX mode: operators A-F, multi-point envelopes, key scaling curves, X noise / saturator, Z filter");
-    // The mode buttons show the sound's mode; switching it belongs to the FMX operations.
 
+    // Each mode button turns the other mode's sound into its own; on its own mode it does
+    // nothing.
+    dxButton.onClick = [this] {
+        if (processor->getSlotListing().fmxSound)
+        {
+            processor->clearFmxProgram();
+            editor->refreshAllControls();
+        }
+    };
+    fmxButton.onClick = [this] {
+        if (! processor->getSlotListing().fmxSound)
+        {
+            processor->initFmxProgram();
+            editor->refreshAllControls();
+        }
+    };
     prevButton.onClick = [this] { selectProgram (processor->getCurrentProgram() - 1); };
     nextButton.onClick = [this] { selectProgram (processor->getCurrentProgram() + 1); };
 

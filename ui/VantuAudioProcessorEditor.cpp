@@ -341,9 +341,12 @@ void VantuAudioProcessorEditor::filesDropped (const juce::StringArray& files, in
 
 void VantuAudioProcessorEditor::openPatchFile (const juce::File& f)
 {
-    // A bank or a single patch needs the processor's file readers for them, which it does not
-    // have yet: the drop only refreshes the widgets.
-    if (! f.hasFileExtension ("kvb") && ! f.hasFileExtension ("kvq") && ! audioProcessor->loadSysexFile (f))
+    // A bank or patch file that does not load says nothing; the widgets are refreshed anyway.
+    if (f.hasFileExtension ("kvb"))
+        (void) audioProcessor->loadBankFile (f);
+    else if (f.hasFileExtension ("kvq"))
+        (void) audioProcessor->loadPatchFromFile (f, 0);
+    else if (! audioProcessor->loadSysexFile (f))
         services.showWarning ("Kovra", "Unable to open: " + f.getFullPathName());
     refreshAllControls();
 }

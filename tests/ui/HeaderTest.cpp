@@ -208,3 +208,43 @@ TEST (Header, PresetMenuListsTheBank)
     }
     EXPECT_EQ (n, 32);
 }
+
+TEST (Header, ModeButtonsTurnTheSoundIntoTheirMode)
+{
+    EditorRig rig;
+    auto& p = rig.processor;
+    auto& h = headerOf (rig);
+    const auto fmxBytes = [&p] {
+        const std::lock_guard<std::mutex> lock (p.slotLock);
+        return p.liveFmxBytes;
+    };
+
+    h.dxButton.onClick();  // already a DX sound
+    EXPECT_TRUE (fmxBytes().empty());
+
+    h.fmxButton.onClick();
+    const auto initFmx = fmxBytes();
+    ASSERT_FALSE (initFmx.empty());
+    EXPECT_EQ (p.getSlotListing().loadedPatchName, "INIT FMX");
+    h.timerCallback();
+    EXPECT_TRUE (h.fmxButton.getToggleState());
+    EXPECT_FALSE (h.dxButton.getToggleState());
+    EXPECT_TRUE (h.getDisplayLine2().startsWith ("FMX   VOX"));
+    EXPECT_TRUE (h.getDisplayLine1().startsWith ("TRY INIT FMX"));
+
+    // FMX again on an FMX sound keeps what was edited.
+    {
+        const auto lock = p.lockSlotsForWriting();
+        p.editFmxProgram.name = "EDITED";
+    }
+    p.commitFmxEdits();
+    const auto edited = fmxBytes();
+    ASSERT_NE (edited, initFmx);
+    h.fmxButton.onClick();
+    EXPECT_EQ (fmxBytes(), edited);
+
+    h.dxButton.onClick();
+    EXPECT_TRUE (fmxBytes().empty());
+    h.timerCallback();
+    EXPECT_TRUE (h.dxButton.getToggleState());
+}
