@@ -309,14 +309,17 @@ void VantuAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (data == nullptr || sizeInBytes <= 0)
         return;
     // The text of JUCE's frame (magic, length, UTF-8, zero), checked before it is parsed: a
-    // document nested deeper than any state could exhaust the parser's stack, and one cut
-    // short inside the root's tag would still parse with half its settings.
+    // document nested deeper than any state could exhaust the parser's stack, one cut
+    // short inside the root's tag would still parse with half its settings, and bytes that
+    // are not UTF-8 lead the parser past the end of the text.
     if (sizeInBytes > 8)
     {
         const auto* bytes = static_cast<const char*> (data);
         const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
         const std::string_view text (bytes + 8, static_cast<size_t> (juce::jlimit (0, sizeInBytes - 8, length)));
-        if (length > 0 && (! statetext::elementDepthWithin (text, kMaxDocumentDepth) || ! statetext::endsWithTag (text)))
+        if (length > 0
+            && (! statetext::elementDepthWithin (text, kMaxDocumentDepth) || ! statetext::endsWithTag (text)
+                || ! statetext::isWellFormedUtf8 (text)))
             return;
     }
     const auto root = getXmlFromBinary (data, sizeInBytes);

@@ -1,5 +1,7 @@
 #include "StateText.h"
 
+#include "tuning/Utf8Text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -201,6 +203,18 @@ bool endsWithTag (std::string_view xml) noexcept
     while (n > 0 && (xml[n - 1] == '\0' || isBlank (xml[n - 1])))
         --n;
     return n > 0 && xml[n - 1] == '>';
+}
+
+bool isWellFormedUtf8 (std::string_view text) noexcept
+{
+    for (size_t at = 0; at < text.size() && text[at] != '\0';)
+    {
+        const size_t n = Tunings::utf8SequenceLength (text, at);
+        if (n == 0)
+            return false;
+        at += n;
+    }
+    return true;
 }
 
 bool decodeBase64Block (std::string_view text, std::vector<uint8_t>& out)

@@ -43,6 +43,11 @@ bool elementDepthWithin (std::string_view xml, int limit) noexcept;
 // so far; such a text does not end so, while a whole document always does.
 bool endsWithTag (std::string_view xml) noexcept;
 
+// Whether the text up to its first zero byte is well-formed UTF-8. JUCE's XML parser steps
+// over a character by the length its first byte announces, so a cut-off or stray sequence
+// takes it past the end of the text.
+bool isWellFormedUtf8 (std::string_view text) noexcept;
+
 // Decodes a juce::MemoryBlock::toBase64Encoding text bit for bit as JUCE does (characters
 // outside the alphabet are skipped), except that a negative size, or one larger than the
 // characters can hold, is refused instead of being allocated. False (out untouched) when

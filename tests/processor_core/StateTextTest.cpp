@@ -108,3 +108,13 @@ TEST (StateText, AWholeDocumentEndsWithATag)
     EXPECT_FALSE (statetext::endsWithTag ("<a x=\"1\" "));
     EXPECT_FALSE (statetext::endsWithTag (""));
 }
+
+TEST (StateText, OnlyWellFormedUtf8IsParsed)
+{
+    EXPECT_TRUE (statetext::isWellFormedUtf8 ("<a n=\"Caf\xC3\xA9\"/>"));
+    EXPECT_TRUE (statetext::isWellFormedUtf8 (std::string_view ("<a/>\0\xFF", 6)));  // after the zero byte
+    EXPECT_TRUE (statetext::isWellFormedUtf8 (""));
+    EXPECT_FALSE (statetext::isWellFormedUtf8 ("<a n=\"\xB6\"/>"));       // a stray continuation byte
+    EXPECT_FALSE (statetext::isWellFormedUtf8 ("<a n=\"\xE2\x82\"/>"));   // cut off
+    EXPECT_FALSE (statetext::isWellFormedUtf8 ("<a/>\xFF\xFF"));
+}
