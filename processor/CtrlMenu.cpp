@@ -73,11 +73,11 @@ void act (Ctrl& ctrl, int item, juce::Component& widget)
             askToClearAll (*processor, widget);
             break;
         case learnController:
-            if (auto* editor = processor->getEditorServices())
+            if (auto* editor = processor->getEditorLink())
                 editor->showMidiLearnDialog (&ctrl);
             break;
         case resetZoom:
-            if (auto* editor = processor->getEditorServices())
+            if (auto* editor = processor->getEditorLink())
                 editor->resetZoom();
             break;
         default:

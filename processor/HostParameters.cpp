@@ -89,7 +89,7 @@ void VantuAudioProcessor::setCurrentProgram (int index)
     index = juce::jlimit (0, kNumPrograms - 1, index);
     uint8_t voice[dx7::kVoiceSize];
     unpackVoice (cartridge, voice, index);
-    std::copy (voice, voice + dx7::kVoiceSize, currentVoice);
+    storeVoiceBytes (voice, dx7::kVoiceSize);
     unpackOperatorSwitches (0x3F);
     voiceDataChanged.store (true);
     selectSlot (index);

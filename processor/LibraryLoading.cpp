@@ -96,7 +96,7 @@ bool VantuAudioProcessor::loadPatchFromFile (const juce::File& file, int entry)
     // A file's voice bytes are kept within their DX7 ranges, as those of a received voice.
     uint8_t voice[dx7::kVoiceSize];
     dx7sysex::unpackSingleVoice (record.voice.data(), voice);
-    std::copy (voice, voice + dx7::kVoiceSize, currentVoice);
+    storeVoiceBytes (voice, dx7::kVoiceSize);
     unpackOperatorSwitches (record.operatorMask);
     {
         const auto lock = lockSlotsForWriting();

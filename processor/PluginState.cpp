@@ -380,7 +380,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
         std::copy (r.cartridge.bytes, r.cartridge.bytes + dx7::kCartridgeSize, cartridge.bytes);
         rebuildSlotShortNamesLocked();
         clearSlotExtrasLocked();  // handed to the audio thread once, below
-        std::copy (r.currentVoice, r.currentVoice + dx7::kCurrentVoiceSize, currentVoice);
+        storeVoiceBytes (r.currentVoice, dx7::kCurrentVoiceSize);
 
         if (r.hasExtensions)
         {

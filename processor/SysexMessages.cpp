@@ -84,7 +84,7 @@ void VantuAudioProcessor::loadSingleVoiceDump (const uint8_t* voiceData)
     resetAllVoices();
     uint8_t voice[dx7::kVoiceSize];
     dx7sysex::unpackSingleVoice (voiceData, voice);
-    std::copy (voice, voice + dx7::kVoiceSize, currentVoice);
+    storeVoiceBytes (voice, dx7::kVoiceSize);
     unpackOperatorSwitches (0x3F);
     voiceDataChanged.store (true);
     if (insideProcessBlock())

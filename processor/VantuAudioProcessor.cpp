@@ -65,7 +65,7 @@ bool VantuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 
 juce::AudioProcessorEditor* VantuAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return createKovraEditor (*this);
 }
 
 //==============================================================================
@@ -95,7 +95,9 @@ void VantuAudioProcessor::loadDefaultBank()
 // Message thread.
 void VantuAudioProcessor::initCurrentVoice()
 {
-    writeInitVoice (currentVoice);
+    uint8_t voice[dx7::kVoiceSize] {};
+    writeInitVoice (voice);
+    storeVoiceBytes (voice, dx7::kVoiceSize);
     synthControls.setOperatorSwitches ("111111");
     installFmxProgram ({}, false);
     resetAllVoices();
@@ -146,8 +148,8 @@ void VantuAudioProcessor::refreshHostAndEditor()
 {
     updateHostDisplay();
     publishParameterValues();
-    if (auto* editor = getActiveEditor())
-        editor->repaint();
+    if (auto* editor = getEditorLink())
+        editor->refreshAllControls();
 }
 
 void VantuAudioProcessor::handleAsyncUpdate()

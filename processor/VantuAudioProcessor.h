@@ -1,10 +1,11 @@
 #pragma once
 
-#include "EditorServices.h"
+#include "EditorLink.h"
 #include "HardwareMidiLink.h"
 #include "HostProgramList.h"
 #include "LibraryFiles.h"
 #include "ParameterControls.h"
+#include "SlotListing.h"
 #include "TuningReports.h"
 #include "TuningTexts.h"
 #include "VoiceSlot.h"
@@ -441,6 +442,24 @@ public:
     bool showKeyboard = true;
     float zoomFactor = 1.0f;
 
+    //==============================================================================
+    // What the editor uses beyond the members above (EditorSupport.cpp).
+    // Message thread: the open editor, when it is Kovra's own; null otherwise. The editor
+    // registers itself while it exists and clears the link in its destructor, before its
+    // widgets go.
+    EditorLink* getEditorLink() const noexcept { return editorLink; }
+    void setEditorLink (EditorLink* link) noexcept { editorLink = link; }
+    // Message thread: the editor's zoom, stored only (saving is saveSettings').
+    void setZoomFactor (float zoom) noexcept { zoomFactor = zoom; }
+    // Any thread but the audio thread: the slots' names and categories, the bank and the live
+    // sound's name, category and mode, read together under slotLock.
+    SlotListing getSlotListing() const;
+    // Message thread: the library's last outcome (statusText), emptied as it is taken.
+    juce::String takeStatusText();
+    // Any thread: bytes into currentVoice from its first byte, each a relaxed store, so that
+    // readVoiceByte on another thread always reads whole bytes.
+    void storeVoiceBytes (const uint8_t* bytes, int count) noexcept;
+
     // Audio thread: the tempo the block loop took from the host (tenths of a BPM).
     int32_t getTempoBpm10() const noexcept { return tempoBpm10; }
     // Audio thread: the user-wave table the engine plays.
@@ -454,9 +473,6 @@ public:
     // Message thread: every setting into the settings file at once (the editor's zoom and
     // engine choices, every change of the learned controllers).
     void saveSettings();
-    // Message thread: the open editor's services for the parameter menu; null while none.
-    void setEditorServices (EditorServices* services) noexcept { editorServices = services; }
-    EditorServices* getEditorServices() const noexcept { return editorServices; }
     // Message thread only: the last controller code the dispatch did not handle, copied from
     // lastCcCode by the timer; a learning dialog sets it to -1 and listens to it.
     juce::Value lastCcValue;
@@ -470,7 +486,7 @@ public:
 private:
     // Message thread (the timer): a code recorded since the last call becomes lastCcValue.
     void publishLastCcCode();
-    EditorServices* editorServices = nullptr;
+    EditorLink* editorLink = nullptr;  // message thread
     uint32_t lastCcCountSeen = 0;
 
 private:

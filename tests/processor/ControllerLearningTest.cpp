@@ -2,7 +2,7 @@
 #include "SettingsTestSupport.h"
 
 #include "processor/CtrlMenu.h"
-#include "processor/EditorServices.h"
+#include "processor/EditorLink.h"
 #include "processor/MidiCCListener.h"
 #include "tests/support/MessagePump.h"
 
@@ -25,7 +25,7 @@ constexpr int kChannel2Cc20 = 0x214;
 
 // What an editor does for the parameter menu: one slider bound to ALGORITHM, the learning
 // dialog over itself, and a count of zoom resets.
-struct StandInEditor final : juce::Component, EditorServices
+struct StandInEditor final : juce::Component, EditorLink
 {
     explicit StandInEditor (VantuAudioProcessor& p) : processor (p)
     {
@@ -33,17 +33,18 @@ struct StandInEditor final : juce::Component, EditorServices
         slider.setBounds (10, 10, 80, 80);
         addAndMakeVisible (slider);
         processor.controls[kAlgorithm]->bind (&slider);
-        processor.setEditorServices (this);
+        processor.setEditorLink (this);
     }
 
     ~StandInEditor() override
     {
-        processor.setEditorServices (nullptr);
+        processor.setEditorLink (nullptr);
         processor.detachAllControls();
     }
 
     void showMidiLearnDialog (Ctrl* ctrl) override { MidiCCListener::open (*this, processor, *ctrl); }
     void resetZoom() override { ++zoomResets; }
+    void refreshAllControls() override {}
 
     // The dialog that waits, if any.
     MidiCCListener* dialog() const
@@ -150,7 +151,7 @@ TEST (ControllerLearning, TheMenuOffersMappingClearingAndTheZoomReset)
     EXPECT_EQ (r.editor->zoomResets, 1);
 
     // Without an editor's services, mapping and the zoom reset do nothing.
-    r.p->setEditorServices (nullptr);
+    r.p->setEditorLink (nullptr);
     r.choose (ctrlmenu::learnController);
     r.menu.choose (ctrlmenu::resetZoom);
     EXPECT_EQ (r.editor->dialog(), nullptr);

@@ -1,0 +1,69 @@
+#include "UiTestSupport.h"
+
+namespace uitest
+{
+EditorRig::EditorRig (float zoom, bool showKeyboard)
+    : services (kvui::EditorServices { [this] { return clock; }, [this] { ++saves; },
+                                 [this] (const juce::String& title, const juce::String& message) {
+                                     warnings.emplace_back (title, message);
+                                 } })
+{
+    processor.zoomFactor = zoom;
+    processor.showKeyboard = showKeyboard;
+    open();
+}
+
+EditorRig::~EditorRig()
+{
+    close();
+}
+
+void EditorRig::open()
+{
+    window.reset (processor.createEditorIfNeeded());
+}
+
+void EditorRig::close()
+{
+    window.reset();
+}
+
+VantuAudioProcessorEditor& EditorRig::editor() const
+{
+    return *dynamic_cast<VantuAudioProcessorEditor*> (window.get());
+}
+
+juce::Image snapshot (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+
+uint32_t pixel (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y).getARGB();
+}
+
+Gestures::Gestures (VantuAudioProcessor& processor, int hostIndex) : parameter (processor.getParameters()[hostIndex])
+{
+    parameter->addListener (this);
+}
+
+Gestures::~Gestures()
+{
+    parameter->removeListener (this);
+}
+
+int hostIndexOfRow (const VantuAudioProcessor& processor, int row)
+{
+    return processor.extendedControls[row]->index;
+}
+
+juce::MouseEvent mouseAt (juce::Component& component, float x, float y, int clicks)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> at (x, y);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                             now, at, now, clicks, false);
+}
+} // namespace uitest

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+
+class VantuAudioProcessor;
+
+namespace kvui
+{
+// What the editor asks of the world outside its components: the millisecond clock, the
+// settings file and warning boxes. Tests replace them (ScopedEditorServices). Message thread.
+struct EditorServices
+{
+    std::function<uint32_t()> now;             // juce::Time::getMillisecondCounter
+    std::function<void()> saveSettings;        // the processor's settings file
+    std::function<void (const juce::String& title, const juce::String& message)> showWarning;  // never blocks
+
+    // The real ones for an editor of the processor, with whatever a live ScopedEditorServices
+    // gives in their place.
+    static EditorServices forEditor (VantuAudioProcessor& processor, juce::Component& editor);
+};
+
+// While one exists, editors built take its non-empty services instead of the real ones. For
+// tests and the picture tool; one at a time, on the message thread.
+class ScopedEditorServices
+{
+public:
+    explicit ScopedEditorServices (EditorServices replacements);
+    ~ScopedEditorServices();
+
+    ScopedEditorServices (const ScopedEditorServices&) = delete;
+    ScopedEditorServices& operator= (const ScopedEditorServices&) = delete;
+
+private:
+    EditorServices services;
+    friend struct EditorServices;
+};
+} // namespace kvui

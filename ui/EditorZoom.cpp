@@ -1,0 +1,37 @@
+#include "EditorZoom.h"
+
+#include "EditorLayout.h"
+
+#include <cmath>
+
+namespace kvui::EditorZoom
+{
+float usable (float stored) noexcept
+{
+    if (! std::isfinite (stored) || stored <= 0.0f)
+        return 1.0f;
+    return juce::jlimit (minimum, maximum, stored);
+}
+
+int canvasHeight (bool showKeyboard) noexcept
+{
+    return showKeyboard ? EditorLayout::canvasHeight : EditorLayout::canvasHeightWithoutKeyboard;
+}
+
+juce::Point<int> windowSize (float zoom, bool showKeyboard) noexcept
+{
+    const float z = usable (zoom);
+    return { juce::roundToInt (static_cast<float> (EditorLayout::canvasWidth) * z),
+             juce::roundToInt (static_cast<float> (canvasHeight (showKeyboard)) * z) };
+}
+
+float forWidth (int windowWidth) noexcept
+{
+    return static_cast<float> (windowWidth) / static_cast<float> (EditorLayout::canvasWidth);
+}
+
+bool differs (float a, float b) noexcept
+{
+    return ! (std::abs (a - b) <= tolerance);
+}
+} // namespace kvui::EditorZoom

@@ -1,0 +1,32 @@
+#include "Fonts.h"
+
+namespace kvui::Fonts
+{
+namespace
+{
+juce::Font sans (float height, int style = juce::Font::plain)
+{
+    return juce::Font (height, style);
+}
+
+juce::Font mono (float height, int style)
+{
+    return juce::Font (juce::Font::getDefaultMonospacedFontName(), height, style);
+}
+} // namespace
+
+juce::Font label() { return sans (10.5f, juce::Font::bold); }
+juce::Font value() { return sans (10.5f); }
+juce::Font sectionTitle() { return sans (12.0f, juce::Font::bold); }
+juce::Font textButton (int buttonHeight) { return sans (juce::jmin (0.6f * static_cast<float> (buttonHeight), 13.0f), juce::Font::bold); }
+juce::Font comboBox() { return sans (13.0f, juce::Font::bold); }
+juce::Font alertTitle() { return sans (15.0f, juce::Font::bold); }
+juce::Font alertMessage() { return sans (13.0f); }
+juce::Font tooltip() { return sans (12.5f); }
+juce::Font windowTitle (int titleBarHeight) { return sans (0.55f * static_cast<float> (titleBarHeight), juce::Font::bold); }
+juce::Font displayLine1() { return mono (15.0f, juce::Font::bold); }
+juce::Font displayLine2() { return mono (12.5f, juce::Font::plain); }
+juce::Font caption() { return sans (9.5f, juce::Font::bold); }
+juce::Font logo() { return sans (44.0f, juce::Font::bold).withHorizontalScale (1.08f); }
+juce::Font tagLine() { return sans (8.5f, juce::Font::bold); }
+} // namespace kvui::Fonts

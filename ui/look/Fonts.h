@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Every font of the editor, by what it is for. JUCE's default sans-serif typeface (the
+// monospaced one for the header's display); heights in logical pixels.
+namespace kvui::Fonts
+{
+juce::Font label();                          // knob and choice labels: bold 10.5
+juce::Font value();                          // knob value texts: 10.5
+juce::Font sectionTitle();                   // page section titles: bold 12
+juce::Font textButton (int buttonHeight);    // bold, 0.6 x the height, at most 13
+juce::Font comboBox();                       // bold 13
+juce::Font alertTitle();                     // bold 15
+juce::Font alertMessage();                   // 13; also the alert's other texts
+juce::Font tooltip();                        // 12.5
+juce::Font windowTitle (int titleBarHeight); // bold, 0.55 x the bar's height
+juce::Font displayLine1();                   // header display, first line: monospaced bold 15
+juce::Font displayLine2();                   // header display, second line: monospaced 12.5
+juce::Font caption();                        // captions under the header's buttons: bold 9.5
+juce::Font logo();                           // the logo's letters: bold 44, 1.08 wide
+juce::Font tagLine();                        // the logo's tag line: bold 8.5
+} // namespace kvui::Fonts
