@@ -91,7 +91,7 @@ bool writeFileSafely (const juce::File& file, const void* data, size_t size)
     juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! out.write (data, size))
+        if (! out.openedOk() || (size > 0 && ! out.write (data, size)))
             return false;
         out.flush();
         if (out.getStatus().failed())

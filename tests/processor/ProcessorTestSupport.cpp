@@ -1,12 +1,27 @@
 #include "ProcessorTestSupport.h"
 
 #include "engine/fmx/FmxProgramFormat.h"
+#include "patches/Dx7InitVoice.h"
+#include "patches/PatchFile.h"
 
 namespace kovratest
 {
+void installInitVoiceBank (VantuAudioProcessor& p)
+{
+    std::vector<xdsp::PatchRecord> records (32);
+    for (auto& record : records)
+    {
+        writeInitVoice (record.voice.data());
+        record.operatorMask = 63;
+    }
+    const auto bank = xdsp::writeBankFile (records.data(), 32, "Kovra Factory");
+    p.loadBankData (bank.data(), bank.size(), "Kovra Factory", true);
+}
+
 PreparedProcessor::PreparedProcessor (double sampleRate, int blockSize, int outputChannels)
     : processor (std::make_unique<VantuAudioProcessor>()), channels (outputChannels)
 {
+    installInitVoiceBank (*processor);
     auto layout = processor->getBusesLayout();
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::canonicalChannelSet (outputChannels);
     processor->setBusesLayout (layout);

@@ -14,7 +14,13 @@ namespace kovratest
 {
 using audiotest::TimedMidi;
 
-// A processor built and prepared as a host would, with helpers to render it.
+// Every slot the DX7 initial voice ("INIT VOICE", one sine carrier, default extended values)
+// and program 0 live: the plain sound the tests of the engine and the processor measure,
+// in place of the factory bank a fresh instance plays.
+void installInitVoiceBank (VantuAudioProcessor& p);
+
+// A processor built and prepared as a host would, with helpers to render it; its slots hold
+// the initial voice (installInitVoiceBank).
 struct PreparedProcessor
 {
     explicit PreparedProcessor (double sampleRate = 48000.0, int blockSize = 512, int outputChannels = 2);

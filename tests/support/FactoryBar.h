@@ -167,22 +167,29 @@ inline double bandDistance (const Measures& a, const Measures& b)
     return d;
 }
 
+// Selects program `slot` of a processor prepared at kRate and kBlock and plays middle C at
+// velocity 100 for a second, after a little silence (as a host plays before the first note);
+// the note is still held at the end. Gives its band levels.
+inline std::array<double, kBands> middleCBands (VantuAudioProcessor& p, int slot, Player& player)
+{
+    p.setCurrentProgram (slot);
+    const int second = static_cast<int> (kRate);
+    player.play (second / 10, nullptr);
+    player.clear();
+    std::vector<float> middleC;
+    player.play (second, &middleC, { juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)) });
+    return thirdOctaveBands (middleC);
+}
+
 // Measures program `slot` of a processor prepared at kRate and kBlock.
 inline Measures measure (VantuAudioProcessor& p, int slot)
 {
     Measures m;
-    p.setCurrentProgram (slot);
     Player player (p);
     const int second = static_cast<int> (kRate);
 
-    // A host plays a little silence before the first note; so does this.
-    player.play (second / 10, nullptr);
-
     // Middle C: its spectrum, its loudness, and what is left 10 s after its release.
-    player.clear();
-    std::vector<float> middleC;
-    player.play (second, &middleC, { juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)) });
-    m.bandsDb = thirdOctaveBands (middleC);
+    m.bandsDb = middleCBands (p, slot, player);
     player.play (second / 2, nullptr);
     m.reachDb[2] = decibels (player.loudestWindow());
     player.play (10 * second, nullptr, { juce::MidiMessage::noteOff (1, 60) });
