@@ -292,6 +292,14 @@ public:
     // The live sound as a single-patch file; the current slot takes the category.
     bool exportCurrentPatch (const juce::File& file, const juce::String& category);
 
+    // Favorites (LibraryFavorites.h): the live sound's name (the loaded patch's, else the
+    // current program's), whether a name is a favorite, adding or removing the live sound
+    // (true when it is a favorite afterwards), and adding any file entry. Each sets statusText.
+    juce::String getCurrentPatchName();
+    bool isFavorite (const juce::String& name) const;
+    bool toggleFavorite();
+    bool addFileEntryToFavorites (const juce::File& file, int entry);
+
     //==============================================================================
     // The MIDI dispatch (audio thread): one message of the host's buffer. SysEx goes to
     // handleSysexMessage in place, never copied.

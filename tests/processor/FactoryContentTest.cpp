@@ -11,19 +11,6 @@ using namespace kovratest;
 
 namespace
 {
-// The user's folders below a fresh folder of their own for the test.
-struct FreshUser
-{
-    FreshUser() { userfolders::setRootForTesting (root.folder); }
-    ~FreshUser() { userfolders::setRootForTesting ({}); }
-
-    juce::File library() const { return userfolders::libraryFolder(); }
-    juce::File factory() const { return library().getChildFile ("Factory"); }
-    juce::File bank (char letter) const { return factory().getChildFile (juce::String ("Kovra Bank ") + letter + ".kvb"); }
-
-    TempFolder root;
-};
-
 std::vector<uint8_t> embedded (char letter)
 {
     int size = 0;

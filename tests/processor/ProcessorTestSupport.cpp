@@ -3,6 +3,7 @@
 #include "engine/fmx/FmxProgramFormat.h"
 #include "patches/Dx7InitVoice.h"
 #include "patches/PatchFile.h"
+#include "processor/UserFolders.h"
 
 namespace kovratest
 {
@@ -85,6 +86,21 @@ std::vector<uint8_t> TempFolder::read (const juce::String& name) const
     folder.getChildFile (name).loadFileAsData (block);
     const auto* data = static_cast<const uint8_t*> (block.getData());
     return std::vector<uint8_t> (data, data + block.getSize());
+}
+
+FreshUser::FreshUser()
+{
+    userfolders::setRootForTesting (root.folder);
+}
+
+FreshUser::~FreshUser()
+{
+    userfolders::setRootForTesting ({});
+}
+
+juce::File FreshUser::library() const
+{
+    return userfolders::libraryFolder();
 }
 
 std::vector<uint8_t> fmxImage (const std::string& name)

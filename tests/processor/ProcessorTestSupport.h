@@ -72,6 +72,20 @@ struct TempFolder
     juce::File folder;
 };
 
+// The user's library and settings folders below a fresh folder of the test's own, for as
+// long as it lives.
+struct FreshUser
+{
+    FreshUser();
+    ~FreshUser();
+
+    juce::File library() const;
+    juce::File factory() const { return library().getChildFile ("Factory"); }
+    juce::File bank (char letter) const { return factory().getChildFile (juce::String ("Kovra Bank ") + letter + ".kvb"); }
+
+    TempFolder root;
+};
+
 // The stored bytes of a fresh FMX program with the given name.
 std::vector<uint8_t> fmxImage (const std::string& name);
 
