@@ -91,9 +91,9 @@ std::vector<Sound> bankA()
     b.push_back (pluck ("Funky Clav", "Keys", clav));
 
     PluckChoice harp;
-    harp.biteRatio = 2;
-    harp.bite = 45;
-    harp.body = 50;
+    harp.biteRatio = 6;
+    harp.bite = 58;
+    harp.body = 42;
     harp.decay = 35;
     harp.release = 45;
     b.push_back (pluck ("Concert Harp", "Pluck", harp));

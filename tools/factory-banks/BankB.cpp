@@ -86,7 +86,7 @@ std::vector<Sound> bankB()
     church.vibrato = 0;
     church.leslie = 0;
     church.drive = 0;
-    b.push_back (organ ("Church Organ", church).set (xparam::RVMX, 40).set (xparam::RVSZ, 85));
+    b.push_back (organ ("Church Organ", church).set (xparam::RVMX, 40).set (xparam::RVSZ, 85).set (xparam::COUT, -30));
 
     OrganChoice rock;
     const int rockBars[6] = { 99, 99, 80, 0, 0, 0 };

@@ -243,7 +243,7 @@ std::vector<Sound> bankC()
     drone.voices = 2;
     drone.wave = 9;
     drone.depth = 42;
-    b.push_back (motion ("Dark Drone", "Pad", drone));
+    b.push_back (motion ("Dark Drone", "Pad", drone).set (xparam::COUT, 0));
 
     AnalogChoice syncSweep;
     syncSweep.bite = 60;

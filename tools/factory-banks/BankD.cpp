@@ -83,7 +83,7 @@ std::vector<Sound> bankD()
     global (tight, xdsp::FmxGlobal::filterCutoff, 84);
     for (const int unit : { 0, 1, 6 })
         tight.fmx->envelopes[unit].time[1] = 30.0f;
-    b.push_back (tight);
+    b.push_back (tight.set (xparam::CLGN, 120));
 
     // One burst of noise, higher: a snap rather than a clap.
     Sound snap = drum ("Finger Snap", Drum::shaker);
@@ -91,7 +91,7 @@ std::vector<Sound> bankD()
     global (snap, xdsp::FmxGlobal::filterMode1, 50);
     global (snap, xdsp::FmxGlobal::filterMode2, 50);
     global (snap, xdsp::FmxGlobal::filterCutoff, 80);
-    b.push_back (snap);
+    b.push_back (snap.set (xparam::CLGN, 120));
 
     MotionChoice evolving;
     evolving.loopMs = 1600.0f;
@@ -199,9 +199,9 @@ std::vector<Sound> bankD()
     Sound ride = drum ("Ride Cymbal", Drum::openHat);
     for (const int unit : { 0, 1, 6 })
         ride.fmx->envelopes[unit].time[1] = 1500.0f;
-    ride.fmx->matrix[0][xdsp::FmxMatrix::toZ] = 100;
+    ride.fmx->matrix[0][xdsp::FmxMatrix::toZ] = 90;
     global (ride, xdsp::FmxGlobal::noiseLevel, 60);
-    b.push_back (ride);
+    b.push_back (ride.set (xparam::CLGN, 20));
 
     Sound conga = drum ("Conga", Drum::tom);
     global (conga, xdsp::FmxGlobal::transpose, 0);
@@ -217,7 +217,7 @@ std::vector<Sound> bankD()
     tambourine.fmx->matrix[0][xdsp::FmxMatrix::toZ] = 90;
     tambourine.fmx->envelopes[0] = tambourine.fmx->envelopes[6];
     tambourine.fmx->envelopes[1] = tambourine.fmx->envelopes[6];
-    b.push_back (tambourine);
+    b.push_back (tambourine.set (xparam::CLGN, 50));
 
     // The laser turned round: the pitch rises into the note.
     Sound riser = drum ("Riser FX", Drum::zap);

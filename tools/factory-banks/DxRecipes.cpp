@@ -18,9 +18,15 @@ Sound electricPiano (const char* name, const PianoChoice& c)
     v.op[3] = Operator().out (c.tineLevel).ratio (c.tineRatio).env (98, 65, 20, 50, 99, 0, 0, 0).vel (7).scale (60, 0, 0, 30, 1);
     v.op[4] = Operator().out (78).ratio (1).det (5).env (96, c.decay + 2, 25, 67, 99, 75, 0, 0).vel (1).keyRate (3);
     v.op[5] = Operator().out (45).ratio (1).env (95, 50, 35, 78, 99, 70, 0, 0).vel (3);
-    s.set (xparam::RVMX, 18).set (xparam::CHMX, c.chorus).set (xparam::CHRT, 30);
+    // Tremolo from the voice's own LFO, which moves the carriers' levels smoothly.
     if (c.tremolo > 0)
-        s.set (xparam::L2RT, 62).set (xparam::L2TR, c.tremolo).set (xparam::L2PN, c.tremolo);
+    {
+        v.lfoSpeed = 36;
+        v.lfoAmpDepth = c.tremolo;
+        for (const int carrier : { 0, 2, 4 })
+            v.op[carrier].am (2);
+    }
+    s.set (xparam::RVMX, 18).set (xparam::CHMX, c.chorus).set (xparam::CHRT, 30);
     return s;
 }
 
@@ -116,8 +122,8 @@ Sound organ (const char* name, const OrganChoice& c)
     v.lfoWave = 0;
     v.lfoPitchDepth = c.vibrato;
     v.pitchModSens = 3;
-    s.set (xparam::CHMX, c.leslie).set (xparam::CHRT, 70).set (xparam::L2RT, 88).set (xparam::L2PN, c.leslie / 2)
-        .set (xparam::CDRV, c.drive).set (xparam::RVMX, 15);
+    // The rotating speaker: a fast chorus.
+    s.set (xparam::CHMX, c.leslie).set (xparam::CHRT, 70).set (xparam::CDRV, c.drive).set (xparam::RVMX, 15);
     return s;
 }
 

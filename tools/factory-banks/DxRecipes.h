@@ -21,7 +21,7 @@ struct PianoChoice
     int tineLevel = 58;   // how loud the strike is
     int bodyLevel = 60;   // 1:1 modulation: warmth and bark
     int decay = 25;       // carrier decay rate: lower rings longer
-    int tremolo = 0;      // LFO 2 tremolo and auto-pan
+    int tremolo = 0;      // LFO amplitude modulation of the carriers
     int chorus = 30;
 };
 Sound electricPiano (const char* name, const PianoChoice& c);
@@ -32,7 +32,7 @@ struct BrassChoice
 {
     int attack = 70;      // carrier attack rate
     int lag = 55;         // modulator attack rate: lower is a slower swell of brightness
-    int brightness = 80;  // modulator level
+    int brightness = 86;  // modulator level
     int detune = 3;       // spread of the section's carriers
     int voices = 1;       // unison players
     int filterCutoff = 0; // 0: no voice filter; else a low-pass with an envelope
@@ -74,7 +74,7 @@ struct OrganChoice
     int bars[6] = { 80, 99, 70, 80, 0, 60 };  // 16', 8', 5 1/3', 4', 2 2/3', 2'
     int percussion = 0;    // level of the decaying 2 2/3' click (replaces that drawbar)
     int vibrato = 4;       // LFO pitch depth
-    int leslie = 30;       // chorus and auto-pan
+    int leslie = 30;       // a fast chorus
     int drive = 10;        // analog drive
 };
 Sound organ (const char* name, const OrganChoice& c);

@@ -223,8 +223,10 @@ Sound drum (const char* name, Drum kind)
     s.set (xparam::RVMX, 12);
     // Noise through a narrow filter is quiet: driven into the limiter, it stands beside the
     // tuned drums.
-    if (kind == Drum::closedHat || kind == Drum::openHat || kind == Drum::clap || kind == Drum::shaker)
-        s.set (xparam::COUT, 60).set (xparam::CLGN, 100);
+    if (kind == Drum::closedHat || kind == Drum::clap || kind == Drum::shaker)
+        s.set (xparam::CLGN, 100);
+    else if (kind == Drum::openHat)
+        s.set (xparam::CLGN, 70);
     return s;
 }
 
@@ -273,7 +275,7 @@ Sound motion (const char* name, const char* category, const MotionChoice& c)
     p.modTable[FmxModRow::lfo1Depth][7] = signedByte (c.lfoToCutoff);
     setGlobal (p, FmxGlobal::lfo1Rate, c.lfoRate);
     Sound s = soundOf (name, category, std::move (p));
-    s.set (xparam::RVMX, c.reverb).set (xparam::RVSZ, 75).set (xparam::CHMX, 25);
+    s.set (xparam::RVMX, c.reverb).set (xparam::RVSZ, 75).set (xparam::CHMX, 25).set (xparam::COUT, -30);
     if (c.voices > 1)
         s.set (xparam::VUNI, c.voices).set (xparam::VDET, 22);
     if (c.echo > 0)
