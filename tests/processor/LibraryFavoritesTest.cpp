@@ -139,11 +139,25 @@ TEST (LibraryFavorites, FileEntriesAsFavorites)
     EXPECT_EQ (p.statusText, "before");
 }
 
-// Failures say so: a favorite that cannot be written, or one that cannot be removed.
+// Failures say so: a favorite that cannot be written (an earlier one of that name stays as it
+// was), or one that cannot be removed.
 TEST (LibraryFavorites, FailuresAreReported)
 {
     FreshUser user;
     VantuAudioProcessor p;
+    {
+        TempFolder dir;
+        const auto bank = dir.write ("b.kvb", bankImage (numberedRecords (4)));
+        ASSERT_TRUE (p.addFileEntryToFavorites (bank, 1));
+        const auto file = getFavoriteFile ("P1");
+        const auto before = patchIn (file);
+        FileSizeLimit limit (100);
+        EXPECT_FALSE (p.addFileEntryToFavorites (bank, 1));
+        EXPECT_EQ (p.statusText, "FAVORITES: WRITE ERROR");
+        EXPECT_EQ (patchIn (file), before);
+        ASSERT_TRUE (getFavoritesFolder().deleteRecursively());
+    }
+
     ASSERT_TRUE (getFavoritesFolder().replaceWithData ("x", 1));  // a plain file in the folder's place
     EXPECT_FALSE (p.toggleFavorite());
     EXPECT_EQ (p.statusText, "FAVORITES: WRITE ERROR");

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace kovratest;
@@ -15,27 +13,6 @@ using namespace librarytest;
 
 namespace
 {
-// Files of more than `bytes` cannot be written while it lives: the one failure that stops a
-// write even for root.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &before);
-        previous = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = before;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &before);
-        std::signal (SIGXFSZ, previous);
-    }
-    rlimit before {};
-    void (*previous) (int) = nullptr;
-};
-
 std::vector<xdsp::PatchRecord> bankRecords (const std::vector<uint8_t>& bytes)
 {
     std::vector<xdsp::PatchRecord> records (32);

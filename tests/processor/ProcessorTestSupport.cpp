@@ -5,6 +5,9 @@
 #include "patches/PatchFile.h"
 #include "processor/UserFolders.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace kovratest
 {
 void installInitVoiceBank (VantuAudioProcessor& p)
@@ -101,6 +104,26 @@ FreshUser::~FreshUser()
 juce::File FreshUser::library() const
 {
     return userfolders::libraryFolder();
+}
+
+FileSizeLimit::FileSizeLimit (unsigned long bytes)
+{
+    rlimit limit {};
+    getrlimit (RLIMIT_FSIZE, &limit);
+    previousLimit = limit.rlim_cur;
+    // Past the limit a write fails with EFBIG instead of the process being stopped.
+    previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit (RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit {};
+    getrlimit (RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = previousLimit;
+    setrlimit (RLIMIT_FSIZE, &limit);
+    std::signal (SIGXFSZ, previousHandler);
 }
 
 std::vector<uint8_t> fmxImage (const std::string& name)

@@ -86,6 +86,19 @@ struct FreshUser
     TempFolder root;
 };
 
+// Files of more than `bytes` cannot be written while it lives: the one failure that stops a
+// write even for root.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit (const FileSizeLimit&) = delete;
+    FileSizeLimit& operator= (const FileSizeLimit&) = delete;
+
+    unsigned long previousLimit = 0;
+    void (*previousHandler) (int) = nullptr;
+};
+
 // The stored bytes of a fresh FMX program with the given name.
 std::vector<uint8_t> fmxImage (const std::string& name);
 
