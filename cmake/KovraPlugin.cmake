@@ -14,7 +14,7 @@ juce_add_plugin(Kovra
     VST3_CATEGORIES Instrument Synth
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-target_link_libraries(Kovra PRIVATE kovra_processor_core)
+target_link_libraries(Kovra PRIVATE kovra_processor_core kovra_factory_banks_data)
 kovra_juce_processor_settings(Kovra)
 target_compile_definitions(Kovra
     PUBLIC

@@ -88,10 +88,13 @@ bool writeFileSafely (const juce::File& file, const void* data, size_t size)
     if (target == juce::File() || target.isDirectory() || ! target.hasWriteAccess())
         return false;
 
-    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    // A short name of its own beside the target: a temporary named after a long target
+    // would pass the file system's limit of 255 bytes.
+    const auto tempFile = target.getSiblingFile (".kovra-" + juce::String::toHexString (juce::Random().nextInt64()) + ".tmp");
+    juce::TemporaryFile temp (target, tempFile);
     {
         juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! out.write (data, size))
+        if (! out.openedOk() || (size > 0 && ! out.write (data, size)))
             return false;
         out.flush();
         if (out.getStatus().failed())

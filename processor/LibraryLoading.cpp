@@ -1,5 +1,7 @@
 #include "VantuAudioProcessor.h"
 
+#include "RestoredState.h"
+
 #include "patches/Dx7Sysex.h"
 #include "patches/PatchFile.h"
 #include "processor/core/ExtendedValues.h"
@@ -111,4 +113,44 @@ bool VantuAudioProcessor::loadPatchFromFile (const juce::File& file, int entry)
     changeCounter.fetch_add (1);
     triggerAsyncUpdate();
     return true;
+}
+
+//==============================================================================
+// After a state restore the slots may be older than the bank file they name (another
+// instance stored into it since): the file counts as this instance's only when it holds them.
+
+void VantuAudioProcessor::readRestoredBankFile (RestoredState& r)
+{
+    if (r.hasActiveBankFile)
+        r.bankFileRead = r.activeBankFile;
+    else
+    {
+        const auto lock = lockSlotsForWriting();
+        r.bankFileRead = activeBankFile;
+    }
+    std::vector<uint8_t> bytes;
+    std::vector<xdsp::PatchRecord> records (kNumSlots);
+    std::string name;
+    if (! r.bankFileRead.hasFileExtension ("kvb") || ! readRegularFile (r.bankFileRead, xdsp::kMaxLibraryFileBytes, bytes)
+        || ! xdsp::readBankFile (bytes.data(), bytes.size(), records.data(), kNumSlots, name))
+        return;
+    r.bankFileSlots = std::make_unique<xdsp::BankSlots>();
+    xdsp::bankSlotsFromRecords (records.data(), *r.bankFileSlots);
+    r.bankFileFingerprint = BankFingerprint::of (r.bankFileRead, bytes.data(), bytes.size());
+}
+
+void VantuAudioProcessor::adoptRestoredBankFileLocked (const RestoredState& r)
+{
+    activeBankFingerprint = {};
+    if (r.bankFileSlots == nullptr || activeBankFile != r.bankFileRead)
+        return;
+    auto slots = std::make_unique<xdsp::BankSlots>();
+    captureBankSlotsLocked (*slots);
+    // The file's slots are in their loaded form; these pass through that form once more, so
+    // that a value the file format does not keep cannot make them differ.
+    std::vector<xdsp::PatchRecord> records (kNumSlots);
+    xdsp::recordsFromBankSlots (*slots, records.data());
+    xdsp::bankSlotsFromRecords (records.data(), *slots);
+    if (*slots == *r.bankFileSlots)
+        activeBankFingerprint = r.bankFileFingerprint;
 }

@@ -334,6 +334,7 @@ void VantuAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     auto restored = std::make_unique<RestoredState>();
     readSettings (*root, *restored);
     readSound (*root, *restored);
+    readRestoredBankFile (*restored);
     // Exactly the tuning the state carries; a state without one plays the standard tuning.
     const auto tuning = readTuningElement (*root);
     restoreTuningTexts (tuning.scale, tuning.mapping);
@@ -370,7 +371,10 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
         if (r.hasActiveBankFile)
             activeBankFile = r.activeBankFile;
         if (! r.hasSound)
+        {
+            adoptRestoredBankFileLocked (r);
             return;
+        }
 
         // Inside a block (a host restoring from its audio callback) nothing else renders.
         const bool gated = ! insideProcessBlock();
@@ -416,6 +420,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
             changeCounter.fetch_add (1);
         }
         publishSlotSoundsLocked();
+        adoptRestoredBankFileLocked (r);
         voiceDataChanged.store (true);
 
         // A target that names no parameter is dropped; a later mapping of a code wins.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/fmx/FmxProgram.h"
+#include "patches/BankSlots.h"
 #include "patches/Dx7Cartridge.h"
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
 #include "patches/PatchRecord.h"
+#include "processor/LibraryFiles.h"
 #include "processor/core/StateText.h"
 #include "processor/core/UserWaveTable.h"
 
@@ -71,4 +73,10 @@ struct RestoredState
         juce::String target;
     };
     std::vector<ControllerMapping> controllerMappings;
+
+    // The bank file the restored slots are saved to, as it is on disk: a store rewrites it
+    // only when it holds the slots restored.
+    juce::File bankFileRead;
+    std::unique_ptr<xdsp::BankSlots> bankFileSlots;  // null: not a bank that reads
+    BankFingerprint bankFileFingerprint;
 };

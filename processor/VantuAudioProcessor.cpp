@@ -72,22 +72,7 @@ juce::AudioProcessorEditor* VantuAudioProcessor::createEditor()
 // Steps of construction that belong to other parts of the system. Each does the least that
 // keeps an instance playable until its own part fills it in.
 
-void VantuAudioProcessor::createUserFolders() {}
-
-// The default bank: until the factory banks are installed, every slot holds the DX7 initial
-// voice, so a fresh instance plays a sine on every program.
-void VantuAudioProcessor::loadDefaultBank()
-{
-    uint8_t voice[dx7::kVoiceSize] {};
-    writeInitVoice (voice);
-    for (int slot = 0; slot < dx7::kCartridgeVoices; ++slot)
-        packVoice (cartridge, voice, slot, "INIT VOICE", "111111");
-    sealCartridge (cartridge);
-    {
-        const auto lock = lockSlotsForWriting();
-        rebuildSlotShortNamesLocked();
-    }
-}
+// createUserFolders and loadDefaultBank: FactoryContent.cpp.
 
 //==============================================================================
 // The live sound.

@@ -293,6 +293,29 @@ public:
     // Entry number `entry` of any library file into the live sound; the slots stay.
     bool loadPatchFromFile (const juce::File& file, int entry);
 
+    // The live sound, or entry `entry` of a file, into a slot under a name (trimmed, at most
+    // 16 characters, the first ten the voice name) and a category. The store always happens;
+    // statusText tells whether the active bank file was rewritten.
+    void storeCurrentPatch (int slot, const juce::String& name, const juce::String& category);
+    bool copyFileEntryToSlot (const juce::File& file, int entry, int slot, const juce::String& name,
+                              const juce::String& category);
+    // Rewrites the active bank file after a store, while it still holds what this instance
+    // last read or wrote there; sets statusText. True when the file was written.
+    bool saveBankAfterStore();
+    // The 32 slots as a bank file; an empty bankName becomes the file's name. False, with the
+    // file as it was, when it cannot be written.
+    bool saveBankFile (const juce::File& file);
+    // The live sound as a single-patch file; the current slot takes the category.
+    bool exportCurrentPatch (const juce::File& file, const juce::String& category);
+
+    // Favorites (LibraryFavorites.h): the live sound's name (the loaded patch's, else the
+    // current program's), whether a name is a favorite, adding or removing the live sound
+    // (true when it is a favorite afterwards), and adding any file entry. Each sets statusText.
+    juce::String getCurrentPatchName();
+    bool isFavorite (const juce::String& name) const;
+    bool toggleFavorite();
+    bool addFileEntryToFavorites (const juce::File& file, int entry);
+
     //==============================================================================
     // FMX mode (FmxProgramOperations.cpp). Message thread. The live sound is an FMX sound
     // while liveFmxBytes is not empty; editFmxProgram is the copy of its program that the FMX
@@ -682,12 +705,16 @@ private:
     SharedHandover<FmxProgramRef> currentFmxProgram;
 
     //==============================================================================
-    // The patch library (message thread). The active bank file as this instance last read or
-    // wrote it: a store rewrites the file only while it still holds that.
+    // The patch library. The active bank file as this instance last read or wrote it: a
+    // store rewrites the file only while it still holds that. Under slotLock.
     BankFingerprint activeBankFingerprint;
     // slotLock held: the slots from, and into, their plain form.
     void installBankSlotsLocked (const xdsp::BankSlots& bank);
     void captureBankSlotsLocked (xdsp::BankSlots& bank) const;
+    // The restoring thread: reads the bank file a restored state's slots will be saved to;
+    // then, slotLock held and the slots restored, keeps its fingerprint only when it holds them.
+    void readRestoredBankFile (RestoredState& restored);
+    void adoptRestoredBankFileLocked (const RestoredState& restored);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantuAudioProcessor)
 };

@@ -111,6 +111,7 @@ TEST (LibraryLoading, UnreadableBankFilesChangeNothing)
 
     VantuAudioProcessor p;
     const auto names = p.slotShortNames;
+    const auto bankFile = p.activeBankFile;
     const juce::File bad[] = { cut, fifo, over, dir.folder, dir.folder.getChildFile ("Missing.kvb"), juce::File() };
     for (const auto& file : bad)
     {
@@ -122,7 +123,7 @@ TEST (LibraryLoading, UnreadableBankFilesChangeNothing)
         EXPECT_FALSE (p.loadPatchFromFile (file, 0));
     }
     EXPECT_EQ (p.slotShortNames, names);
-    EXPECT_EQ (p.activeBankFile, juce::File());
+    EXPECT_EQ (p.activeBankFile, bankFile);
 
     ASSERT_TRUE (p.loadBankFile (limit));
     EXPECT_EQ (p.bankName, "Padded");

@@ -196,6 +196,7 @@ TEST (PatchSlots, ResettingTheExtrasKeepsTheCartridgeNames)
 TEST (PatchSlots, ProgramNamesPreferTheLongName)
 {
     VantuAudioProcessor p;
+    installInitVoiceBank (p);
     {
         const std::lock_guard<std::mutex> lock (p.slotLock);
         p.slotLongNames[31] = "ELEVEN CHARS+";

@@ -277,10 +277,11 @@ TEST (PluginState, TheDocumentsLayout)
     EXPECT_EQ (midiCC->getChildElement (0)->getStringAttribute ("target"), p.controls[5]->name);
     EXPECT_EQ (midiCC->getChildElement (1)->getStringAttribute ("cc"), "773");
 
-    // A fresh instance: no program, no bank file.
+    // A fresh instance: no FMX program, factory bank A as its bank file.
     VantuAudioProcessor fresh;
     const auto plain = documentOf (fresh);
-    EXPECT_FALSE (plain->hasAttribute ("activeFileCartridge"));
+    EXPECT_EQ (plain->getStringAttribute ("activeFileCartridge"), fresh.activeBankFile.getFullPathName());
+    EXPECT_EQ (fresh.activeBankFile.getFileName(), "Kovra Bank A.kvb");
     EXPECT_FALSE (plain->getChildByName ("kovra")->hasAttribute ("fmx"));
     EXPECT_FALSE (plain->getChildByName ("kovra")->hasAttribute ("fmxbe"));
 }

@@ -1,12 +1,31 @@
 #include "ProcessorTestSupport.h"
 
 #include "engine/fmx/FmxProgramFormat.h"
+#include "patches/Dx7InitVoice.h"
+#include "patches/PatchFile.h"
+#include "processor/UserFolders.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace kovratest
 {
+void installInitVoiceBank (VantuAudioProcessor& p)
+{
+    std::vector<xdsp::PatchRecord> records (32);
+    for (auto& record : records)
+    {
+        writeInitVoice (record.voice.data());
+        record.operatorMask = 63;
+    }
+    const auto bank = xdsp::writeBankFile (records.data(), 32, "Kovra Factory");
+    p.loadBankData (bank.data(), bank.size(), "Kovra Factory", true);
+}
+
 PreparedProcessor::PreparedProcessor (double sampleRate, int blockSize, int outputChannels)
     : processor (std::make_unique<VantuAudioProcessor>()), channels (outputChannels)
 {
+    installInitVoiceBank (*processor);
     auto layout = processor->getBusesLayout();
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::canonicalChannelSet (outputChannels);
     processor->setBusesLayout (layout);
@@ -70,6 +89,41 @@ std::vector<uint8_t> TempFolder::read (const juce::String& name) const
     folder.getChildFile (name).loadFileAsData (block);
     const auto* data = static_cast<const uint8_t*> (block.getData());
     return std::vector<uint8_t> (data, data + block.getSize());
+}
+
+FreshUser::FreshUser()
+{
+    userfolders::setRootForTesting (root.folder);
+}
+
+FreshUser::~FreshUser()
+{
+    userfolders::setRootForTesting ({});
+}
+
+juce::File FreshUser::library() const
+{
+    return userfolders::libraryFolder();
+}
+
+FileSizeLimit::FileSizeLimit (unsigned long bytes)
+{
+    rlimit limit {};
+    getrlimit (RLIMIT_FSIZE, &limit);
+    previousLimit = limit.rlim_cur;
+    // Past the limit a write fails with EFBIG instead of the process being stopped.
+    previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit (RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit {};
+    getrlimit (RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = previousLimit;
+    setrlimit (RLIMIT_FSIZE, &limit);
+    std::signal (SIGXFSZ, previousHandler);
 }
 
 std::vector<uint8_t> fmxImage (const std::string& name)

@@ -14,7 +14,13 @@ namespace kovratest
 {
 using audiotest::TimedMidi;
 
-// A processor built and prepared as a host would, with helpers to render it.
+// Every slot the DX7 initial voice ("INIT VOICE", one sine carrier, default extended values)
+// and program 0 live: the plain sound the tests of the engine and the processor measure,
+// in place of the factory bank a fresh instance plays.
+void installInitVoiceBank (VantuAudioProcessor& p);
+
+// A processor built and prepared as a host would, with helpers to render it; its slots hold
+// the initial voice (installInitVoiceBank).
 struct PreparedProcessor
 {
     explicit PreparedProcessor (double sampleRate = 48000.0, int blockSize = 512, int outputChannels = 2);
@@ -64,6 +70,33 @@ struct TempFolder
     std::vector<uint8_t> read (const juce::String& name) const;
 
     juce::File folder;
+};
+
+// The user's library and settings folders below a fresh folder of the test's own, for as
+// long as it lives.
+struct FreshUser
+{
+    FreshUser();
+    ~FreshUser();
+
+    juce::File library() const;
+    juce::File factory() const { return library().getChildFile ("Factory"); }
+    juce::File bank (char letter) const { return factory().getChildFile (juce::String ("Kovra Bank ") + letter + ".kvb"); }
+
+    TempFolder root;
+};
+
+// Files of more than `bytes` cannot be written while it lives: the one failure that stops a
+// write even for root.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit (const FileSizeLimit&) = delete;
+    FileSizeLimit& operator= (const FileSizeLimit&) = delete;
+
+    unsigned long previousLimit = 0;
+    void (*previousHandler) (int) = nullptr;
 };
 
 // The stored bytes of a fresh FMX program with the given name.

@@ -70,5 +70,5 @@ TEST (SyxFile, UnreadableOrEmptyFilesChangeNothing)
     EXPECT_FALSE (p.loadSysexFile (juce::File()));
     EXPECT_TRUE (sameCartridge (p.cartridge, before));
     EXPECT_EQ (p.getCurrentProgram(), 4);
-    EXPECT_EQ (p.bankName, "Kovra Factory");
+    EXPECT_EQ (p.bankName, "Kovra Bank A");
 }

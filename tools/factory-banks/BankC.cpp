@@ -1,0 +1,290 @@
+#include "FactoryBanks.h"
+#include "FmxRecipes.h"
+
+#include "engine/params/ExtendedParameters.h"
+
+// Bank C: FMX programs, each family of the FMX recipes once, then variants.
+namespace factory
+{
+std::vector<Sound> bankC()
+{
+    std::vector<Sound> b;
+
+    AnalogChoice bass;
+    bass.cutoff = 28;
+    bass.resonance = 45;
+    bass.envAmount = 50;
+    bass.filterDecayMs = 250.0f;
+    bass.filterSustain = 0.15f;
+    bass.attackMs = 1.0f;
+    bass.decayMs = 400.0f;
+    bass.sustain = 0.9f;
+    bass.releaseMs = 120.0f;
+    bass.sub = 70;
+    b.push_back (analog ("Analog Bass", "Bass", bass));
+
+    AnalogChoice filterPad;
+    filterPad.oscillators = 3;
+    filterPad.detuneHz = 1.2f;
+    filterPad.cutoff = 40;
+    filterPad.resonance = 30;
+    filterPad.envAmount = 30;
+    filterPad.filterDecayMs = 2500.0f;
+    filterPad.filterSustain = 0.6f;
+    filterPad.attackMs = 900.0f;
+    filterPad.decayMs = 800.0f;
+    filterPad.sustain = 0.9f;
+    filterPad.releaseMs = 1500.0f;
+    filterPad.voices = 2;
+    filterPad.lfoToCutoff = 20;
+    filterPad.reverb = 40;
+    b.push_back (analog ("Filter Pad", "Pad", filterPad));
+
+    AnalogChoice saw;
+    saw.detuneHz = 1.5f;
+    saw.cutoff = 55;
+    saw.resonance = 35;
+    saw.envAmount = 35;
+    saw.filterDecayMs = 500.0f;
+    saw.filterSustain = 0.5f;
+    saw.attackMs = 3.0f;
+    saw.decayMs = 200.0f;
+    saw.sustain = 0.95f;
+    saw.releaseMs = 200.0f;
+    saw.echo = 22;
+    b.push_back (analog ("Saw Lead", "Lead", saw));
+
+    BreathChoice flute;
+    flute.noise = 55;
+    flute.noiseBand = 72;
+    b.push_back (breath ("Breath Flute", "Lead", flute));
+
+    b.push_back (drum ("Kick Drum", Drum::kick));
+    b.push_back (drum ("Snare Drum", Drum::snare));
+    b.push_back (drum ("Closed Hat", Drum::closedHat));
+    b.push_back (drum ("Hand Clap", Drum::clap));
+    b.push_back (motion ("Motion Pad", "Pad", {}));
+    b.push_back (metal ("Tubular Chime", "Bell", {}));
+
+    AnalogChoice resonant;
+    resonant.oscillators = 1;
+    resonant.cutoff = 30;
+    resonant.resonance = 70;
+    resonant.envAmount = 60;
+    resonant.filterDecayMs = 180.0f;
+    resonant.filterSustain = 0.0f;
+    resonant.attackMs = 1.0f;
+    resonant.decayMs = 700.0f;
+    resonant.sustain = 0.0f;
+    resonant.releaseMs = 300.0f;
+    resonant.echo = 25;
+    b.push_back (analog ("Resonant Pluck", "Pluck", resonant));
+
+    AnalogChoice pulse;
+    pulse.wave = 8;
+    pulse.oscillators = 1;
+    pulse.cutoff = 32;
+    pulse.resonance = 30;
+    pulse.envAmount = 45;
+    pulse.filterDecayMs = 200.0f;
+    pulse.filterSustain = 0.2f;
+    pulse.releaseMs = 100.0f;
+    pulse.sub = 50;
+    pulse.bite = 20;
+    b.push_back (analog ("Pulse Bass", "Bass", pulse));
+
+    AnalogChoice polyBrass;
+    polyBrass.oscillators = 3;
+    polyBrass.cutoff = 42;
+    polyBrass.resonance = 20;
+    polyBrass.envAmount = 40;
+    polyBrass.filterDecayMs = 600.0f;
+    polyBrass.filterSustain = 0.6f;
+    polyBrass.attackMs = 60.0f;
+    polyBrass.decayMs = 400.0f;
+    polyBrass.sustain = 0.85f;
+    polyBrass.releaseMs = 300.0f;
+    polyBrass.voices = 2;
+    b.push_back (analog ("Poly Brass", "Brass", polyBrass));
+
+    AnalogChoice square;
+    square.wave = 4;
+    square.cutoff = 60;
+    square.resonance = 25;
+    square.envAmount = 25;
+    square.releaseMs = 180.0f;
+    square.echo = 15;
+    b.push_back (analog ("Hollow Square", "Lead", square));
+
+    BreathChoice breathPad;
+    breathPad.wave = 6;
+    breathPad.noise = 45;
+    breathPad.noiseBand = 55;
+    breathPad.vibrato = 6;
+    breathPad.attackMs = 600.0f;
+    breathPad.releaseMs = 1200.0f;
+    breathPad.voices = 2;
+    breathPad.chorus = 40;
+    breathPad.reverb = 45;
+    b.push_back (breath ("Breath Pad", "Pad", breathPad));
+
+    BreathChoice ah;
+    ah.formantWave = 21;
+    ah.noise = 25;
+    ah.noiseBand = 65;
+    ah.vibrato = 18;
+    ah.attackMs = 150.0f;
+    b.push_back (breath ("Vocal Ah", "Vox", ah));
+
+    b.push_back (drum ("Open Hat", Drum::openHat));
+    b.push_back (drum ("Floor Tom", Drum::tom));
+    b.push_back (drum ("Shaker", Drum::shaker));
+    b.push_back (drum ("Laser Zap", Drum::zap));
+
+    MotionChoice pulseMotion;
+    pulseMotion.loopMs = 250.0f;
+    pulseMotion.depth = 45;
+    pulseMotion.ratio = 3;
+    pulseMotion.cutoff = 60;
+    pulseMotion.lfoToCutoff = 15;
+    pulseMotion.attackMs = 20.0f;
+    pulseMotion.releaseMs = 500.0f;
+    pulseMotion.voices = 1;
+    pulseMotion.echo = 25;
+    b.push_back (motion ("Pulse Motion", "Synth", pulseMotion));
+
+    MetalChoice bowed;
+    bowed.attackMs = 500.0f;
+    bowed.ringMs = 4000.0f;
+    bowed.filterMode = 50;
+    bowed.cutoff = 65;
+    bowed.resonance = 60;
+    bowed.index = 25;
+    b.push_back (metal ("Bowed Metal", "Pad", bowed));
+
+    AnalogChoice acid;
+    acid.oscillators = 1;
+    acid.cutoff = 22;
+    acid.resonance = 80;
+    acid.envAmount = 65;
+    acid.filterDecayMs = 150.0f;
+    acid.filterSustain = 0.0f;
+    acid.attackMs = 1.0f;
+    acid.decayMs = 250.0f;
+    acid.sustain = 0.8f;
+    acid.releaseMs = 80.0f;
+    b.push_back (analog ("Acid Line", "Bass", acid));
+
+    AnalogChoice wah;
+    wah.wave = 8;
+    wah.oscillators = 1;
+    wah.cutoff = 40;
+    wah.resonance = 50;
+    wah.mode = 50;
+    wah.envAmount = 60;
+    wah.filterDecayMs = 220.0f;
+    wah.filterSustain = 0.1f;
+    wah.attackMs = 1.0f;
+    wah.decayMs = 500.0f;
+    wah.sustain = 0.2f;
+    wah.releaseMs = 100.0f;
+    wah.bite = 25;
+    b.push_back (analog ("Wah Clav", "Keys", wah).set (xparam::COUT, 40));
+
+    AnalogChoice sweep;
+    sweep.oscillators = 1;
+    sweep.noise = 100;
+    sweep.cutoff = 20;
+    sweep.resonance = 75;
+    sweep.envAmount = 70;
+    sweep.filterDecayMs = 3000.0f;
+    sweep.filterSustain = 0.0f;
+    sweep.attackMs = 1500.0f;
+    sweep.decayMs = 2000.0f;
+    sweep.sustain = 0.7f;
+    sweep.releaseMs = 1500.0f;
+    sweep.reverb = 40;
+    b.push_back (analog ("Noise Sweep", "FX", sweep));
+
+    AnalogChoice machine;
+    machine.oscillators = 3;
+    machine.detuneHz = 2.5f;
+    machine.wave = 9;
+    machine.cutoff = 58;
+    machine.resonance = 10;
+    machine.envAmount = 10;
+    machine.attackMs = 250.0f;
+    machine.decayMs = 500.0f;
+    machine.sustain = 0.9f;
+    machine.releaseMs = 800.0f;
+    machine.voices = 3;
+    machine.reverb = 35;
+    b.push_back (analog ("String Machine", "Strings", machine));
+
+    MetalChoice glassHarp;
+    glassHarp.modRatio = 4.0f;
+    glassHarp.partialRatio = 3.0f;
+    glassHarp.index = 30;
+    glassHarp.ringMs = 1500.0f;
+    glassHarp.filterMode = 100;
+    glassHarp.cutoff = 50;
+    glassHarp.resonance = 30;
+    b.push_back (metal ("Glass Harp", "Pluck", glassHarp));
+
+    MotionChoice drone;
+    drone.loopMs = 3000.0f;
+    drone.depth = 30;
+    drone.ratio = 1;
+    drone.cutoff = 40;
+    drone.lfoToCutoff = 35;
+    drone.lfoRate = 10;
+    drone.attackMs = 900.0f;
+    drone.releaseMs = 2000.0f;
+    drone.voices = 2;
+    drone.wave = 9;
+    drone.depth = 42;
+    b.push_back (motion ("Dark Drone", "Pad", drone).set (xparam::COUT, 0));
+
+    AnalogChoice syncSweep;
+    syncSweep.bite = 60;
+    syncSweep.cutoff = 70;
+    syncSweep.resonance = 30;
+    syncSweep.envAmount = -30;
+    syncSweep.filterDecayMs = 800.0f;
+    syncSweep.releaseMs = 220.0f;
+    syncSweep.echo = 20;
+    b.push_back (analog ("Sync Sweep", "Lead", syncSweep));
+
+    AnalogChoice fmSub;
+    fmSub.wave = 1;
+    fmSub.oscillators = 1;
+    fmSub.cutoff = 60;
+    fmSub.resonance = 0;
+    fmSub.envAmount = 0;
+    fmSub.sub = 90;
+    fmSub.bite = 35;
+    fmSub.decayMs = 600.0f;
+    fmSub.sustain = 0.6f;
+    fmSub.releaseMs = 150.0f;
+    b.push_back (analog ("FM Sub Bass", "Bass", fmSub));
+
+    BreathChoice panFlute;
+    panFlute.wave = 7;
+    panFlute.noise = 75;
+    panFlute.noiseBand = 78;
+    panFlute.vibrato = 8;
+    panFlute.attackMs = 60.0f;
+    b.push_back (breath ("Pan Flute", "Lead", panFlute));
+
+    MetalChoice shimmer;
+    shimmer.modRatio = 7.0f;
+    shimmer.partialRatio = 5.4f;
+    shimmer.index = 28;
+    shimmer.ringMs = 3500.0f;
+    shimmer.filterMode = 100;
+    shimmer.cutoff = 55;
+    shimmer.resonance = 35;
+    b.push_back (metal ("Shimmer Bells", "Bell", shimmer));
+    return b;
+}
+} // namespace factory

@@ -1,0 +1,311 @@
+#include "FmxRecipes.h"
+
+#include "engine/params/ExtendedParameters.h"
+
+namespace factory
+{
+namespace
+{
+using namespace xdsp;
+
+constexpr float kFast = 0.8f;  // segments that change quickly first, as natural decays do
+
+int8_t signedByte (int v)
+{
+    return static_cast<int8_t> (v);
+}
+
+void setGlobal (FmxProgram& p, int index, int value)
+{
+    p.globals[index] = static_cast<uint8_t> (value);
+}
+
+// Attack to full level, decay to the sustain level, held while the key is down, release to 0.
+void adsr (FmxProgram& p, int unit, float attackMs, float decayMs, float sustain, float releaseMs)
+{
+    setEnvelope (p, unit, { { attackMs, 1.0f }, { decayMs, sustain, kFast }, { releaseMs, 0.0f, kFast } }, 1);
+}
+
+// A sound that dies away while the key is held and, once released, within releaseMs.
+void strike (FmxProgram& p, int unit, float attackMs, float decayMs, float releaseMs)
+{
+    setEnvelope (p, unit, { { attackMs, 1.0f }, { decayMs, 0.0f, kFast }, { releaseMs, 0.0f, kFast } }, 1);
+}
+
+// Z on, heard at full level: both filters in series with the same response.
+void filter (FmxProgram& p, int cutoff, int resonance, int mode, int envAmount)
+{
+    p.unitOn[7] = 1;
+    p.matrix[7][FmxMatrix::out] = 100;
+    setGlobal (p, FmxGlobal::filterSerial, 100);
+    setGlobal (p, FmxGlobal::filterMix, 100);
+    setGlobal (p, FmxGlobal::filterMode1, mode);
+    setGlobal (p, FmxGlobal::filterMode2, mode);
+    setGlobal (p, FmxGlobal::filterCutoff, cutoff);
+    setGlobal (p, FmxGlobal::filterSpread, 4);
+    setGlobal (p, FmxGlobal::filterResonance, resonance);
+    setGlobal (p, FmxGlobal::filterResonance2, resonance / 2);
+    p.globals[FmxGlobal::filterEnvAmount] = static_cast<uint8_t> (signedByte (envAmount));
+}
+
+// The filter's cutoff follows the key by `share` of its distance from middle C.
+void keyTrack (FmxProgram& p, int curve, float share)
+{
+    auto& c = p.curves[curve];
+    c = FmxCurve();
+    c.lastPoint = 1;
+    c.key[0] = 0.0f;
+    c.key[1] = 127.0f;
+    c.value[0] = -60.0f * share;
+    c.value[1] = 67.0f * share;
+    c.shape[0] = c.shape[1] = 0.5f;
+}
+
+void toFilter (FmxProgram& p, int unit, int amount)
+{
+    p.matrix[unit][FmxMatrix::toZ] = signedByte (amount);
+}
+
+// The noise of X on, into the filter (or heard directly), shaped by envelope 6.
+void noise (FmxProgram& p, int level, int intoFilter, int direct)
+{
+    p.unitOn[6] = 1;
+    setGlobal (p, FmxGlobal::noiseLevel, level);
+    setGlobal (p, FmxGlobal::noiseCutoff, 95);
+    setGlobal (p, FmxGlobal::noiseResonance, 0);
+    p.matrix[6][FmxMatrix::toZ] = signedByte (intoFilter);
+    p.matrix[6][FmxMatrix::out] = signedByte (direct);
+}
+
+void vibrato (FmxProgram& p, int depth, int rate, int delay)
+{
+    p.modTable[FmxModRow::lfo1Depth][FmxModRow::pitchColumn] = signedByte (depth);
+    setGlobal (p, FmxGlobal::lfo1Rate, rate);
+    setGlobal (p, FmxGlobal::lfo1Delay, delay);
+}
+
+Sound soundOf (const char* name, const char* category, FmxProgram program)
+{
+    Sound s (name, category);
+    s.fmx = std::move (program);
+    return s;
+}
+} // namespace
+
+Sound analog (const char* name, const char* category, const AnalogChoice& c)
+{
+    auto p = silentProgram (name);
+    const float detune[3] = { 0.0f, c.detuneHz, -0.7f * c.detuneHz };
+    const int pan[3] = { 0, -35, 35 };
+    for (int k = 0; k < c.oscillators; ++k)
+    {
+        setOperator (p, k, 1.0f, c.wave, 0, pan[k], detune[k]);
+        toFilter (p, k, 100);
+        adsr (p, k, c.attackMs, c.decayMs, c.sustain, c.releaseMs);
+        p.velocitySens[k] = 25;
+    }
+    if (c.sub > 0)
+    {
+        setOperator (p, 3, 0.5f, 1, c.sub);
+        adsr (p, 3, c.attackMs, c.decayMs, c.sustain, c.releaseMs);
+    }
+    if (c.bite > 0)
+    {
+        // A ratio-2 operator that decays at once: the attack's edge.
+        setOperator (p, 4, 2.0f, 1, 0);
+        strike (p, 4, 1.0f, 120.0f, 50.0f);
+        for (int k = 0; k < c.oscillators; ++k)
+            modulate (p, 4, k, c.bite);
+        p.velocitySens[4] = 50;
+    }
+    if (c.noise > 0)
+    {
+        noise (p, c.noise, 70, 0);
+        adsr (p, 6, c.attackMs, c.decayMs, c.sustain, c.releaseMs);
+    }
+    filter (p, c.cutoff, c.resonance, c.mode, c.envAmount);
+    setEnvelope (p, 7, { { 2.0f, 1.0f }, { c.filterDecayMs, c.filterSustain, kFast }, { c.releaseMs, 0.0f, kFast } }, 1);
+    keyTrack (p, 7, 0.6f);
+    if (c.lfoToCutoff != 0)
+    {
+        p.modTable[FmxModRow::lfo1Depth][7] = signedByte (c.lfoToCutoff);
+        setGlobal (p, FmxGlobal::lfo1Rate, 20);
+    }
+    Sound s = soundOf (name, category, std::move (p));
+    // Filtered sawtooths are loud beside the DX sounds: level them down to the others.
+    s.set (xparam::RVMX, c.reverb).set (xparam::COUT, c.noise > 0 && c.oscillators == 1 ? 0 : -50);
+    if (c.voices > 1)
+        s.set (xparam::VUNI, c.voices).set (xparam::VDET, 18);
+    if (c.echo > 0)
+        s.set (xparam::DLMX, c.echo).set (xparam::DLTM, 300).set (xparam::DLFB, 38);
+    return s;
+}
+
+Sound drum (const char* name, Drum kind)
+{
+    auto p = silentProgram (name);
+    const char* category = "Perc";
+    switch (kind)
+    {
+        case Drum::kick:
+            // A sine an octave below the key whose pitch falls 17 semitones in 45 ms, and a
+            // click of noise.
+            setGlobal (p, FmxGlobal::transpose, -12);
+            setOperator (p, 0, 1.0f, 1, 100);
+            strike (p, 0, 0.5f, 320.0f, 80.0f);
+            setGlobal (p, FmxGlobal::pitchEnvAmount, 60);
+            setEnvelope (p, 8, { { 0.1f, 1.0f }, { 45.0f, 0.0f, kFast } }, 1);
+            noise (p, 45, 0, 60);
+            strike (p, 6, 0.2f, 12.0f, 10.0f);
+            break;
+
+        case Drum::snare:
+            setOperator (p, 0, 1.0f, 1, 80);
+            strike (p, 0, 0.5f, 120.0f, 60.0f);
+            setOperator (p, 1, 1.6f, 1, 50);
+            strike (p, 1, 0.5f, 80.0f, 60.0f);
+            setGlobal (p, FmxGlobal::pitchEnvAmount, 30);
+            setEnvelope (p, 8, { { 0.1f, 1.0f }, { 30.0f, 0.0f, kFast } }, 1);
+            noise (p, 100, 100, 0);
+            strike (p, 6, 0.5f, 220.0f, 80.0f);
+            filter (p, 78, 20, 50, 0);
+            break;
+
+        case Drum::closedHat:
+        case Drum::openHat:
+            // Noise and two square-ish operators at inharmonic ratios, high-passed.
+            setOperator (p, 0, 7.3f, 4, 0);
+            setOperator (p, 1, 11.1f, 4, 0);
+            modulate (p, 1, 0, 60);
+            toFilter (p, 0, 70);
+            noise (p, 100, 100, 0);
+            for (const int unit : { 0, 1, 6 })
+                strike (p, unit, 0.3f, kind == Drum::closedHat ? 60.0f : 480.0f, 40.0f);
+            filter (p, 76, 25, 100, 0);
+            break;
+
+        case Drum::clap:
+            // Three quick bursts of band-passed noise and a short tail.
+            noise (p, 100, 100, 0);
+            setEnvelope (p, 6, { { 0.5f, 1.0f }, { 9.0f, 0.15f }, { 0.5f, 1.0f }, { 9.0f, 0.15f }, { 0.5f, 1.0f }, { 190.0f, 0.0f, kFast } }, 5);
+            filter (p, 66, 30, 50, 0);
+            break;
+
+        case Drum::tom:
+            setGlobal (p, FmxGlobal::transpose, -12);
+            setOperator (p, 0, 1.0f, 1, 100);
+            strike (p, 0, 0.5f, 420.0f, 100.0f);
+            setGlobal (p, FmxGlobal::pitchEnvAmount, 35);
+            setEnvelope (p, 8, { { 0.1f, 1.0f }, { 120.0f, 0.0f, kFast } }, 1);
+            noise (p, 30, 0, 40);
+            strike (p, 6, 0.3f, 30.0f, 20.0f);
+            break;
+
+        case Drum::shaker:
+            noise (p, 100, 100, 0);
+            setEnvelope (p, 6, { { 35.0f, 1.0f, 0.3f }, { 90.0f, 0.0f, kFast }, { 40.0f, 0.0f } }, 1);
+            filter (p, 72, 20, 100, 0);
+            break;
+
+        case Drum::zap:
+            // A sine modulated at 1:1 whose pitch falls four octaves: a laser.
+            category = "FX";
+            setOperator (p, 0, 1.0f, 1, 100);
+            setOperator (p, 1, 1.0f, 1, 0);
+            modulate (p, 1, 0, 45);
+            strike (p, 0, 0.5f, 350.0f, 100.0f);
+            strike (p, 1, 0.5f, 200.0f, 100.0f);
+            setGlobal (p, FmxGlobal::pitchEnvAmount, 100);
+            setEnvelope (p, 8, { { 0.1f, 1.0f }, { 300.0f, -0.2f, kFast } }, 1);
+            break;
+    }
+    Sound s = soundOf (name, category, std::move (p));
+    s.set (xparam::RVMX, 12);
+    // Noise through a narrow filter is quiet: driven into the limiter, it stands beside the
+    // tuned drums.
+    if (kind == Drum::closedHat || kind == Drum::clap || kind == Drum::shaker)
+        s.set (xparam::CLGN, 100);
+    else if (kind == Drum::openHat)
+        s.set (xparam::CLGN, 70);
+    return s;
+}
+
+Sound breath (const char* name, const char* category, const BreathChoice& c)
+{
+    auto p = silentProgram (name);
+    setOperator (p, 0, 1.0f, c.wave, 75);
+    adsr (p, 0, c.attackMs, 250.0f, 0.85f, c.releaseMs);
+    p.velocitySens[0] = 20;
+    if (c.formantWave > 0)
+    {
+        setOperator (p, 1, 1.0f, c.formantWave, 60, 0, 0.4f);
+        adsr (p, 1, c.attackMs * 1.3f, 300.0f, 0.8f, c.releaseMs);
+    }
+    noise (p, c.noise, 100, 0);
+    setEnvelope (p, 6, { { c.attackMs * 0.6f, 1.0f }, { 300.0f, 0.45f, kFast }, { c.releaseMs, 0.0f, kFast } }, 1);
+    filter (p, c.noiseBand, 55, 50, 0);
+    p.matrix[7][FmxMatrix::out] = 85;
+    keyTrack (p, 7, 1.0f);
+    vibrato (p, c.vibrato, 55, 40);
+    Sound s = soundOf (name, category, std::move (p));
+    s.set (xparam::RVMX, c.reverb).set (xparam::CHMX, c.chorus);
+    if (c.voices > 1)
+        s.set (xparam::VUNI, c.voices).set (xparam::VDET, 16);
+    return s;
+}
+
+Sound motion (const char* name, const char* category, const MotionChoice& c)
+{
+    auto p = silentProgram (name);
+    setOperator (p, 0, 1.0f, c.wave, 0, -25);
+    setOperator (p, 1, 2.0f, c.wave, 0, 25, 0.3f);
+    toFilter (p, 0, 100);
+    toFilter (p, 1, 70);
+    for (const int unit : { 0, 1 })
+        adsr (p, unit, c.attackMs, 600.0f, 0.9f, c.releaseMs);
+    // Modulators whose envelopes cycle while the key is held, at two different lengths.
+    setOperator (p, 2, static_cast<float> (c.ratio), 1, 0);
+    setOperator (p, 3, 1.0f, 1, 0, 0, 0.3f);
+    modulate (p, 2, 0, c.depth);
+    modulate (p, 3, 1, c.depth);
+    setEnvelope (p, 2, { { c.attackMs, 1.0f }, { c.loopMs * 0.5f, 0.15f }, { c.loopMs * 0.5f, 1.0f }, { c.releaseMs, 0.0f, kFast } }, 2, 0);
+    setEnvelope (p, 3, { { c.attackMs, 0.2f }, { c.loopMs * 0.75f, 1.0f }, { c.loopMs * 0.75f, 0.2f }, { c.releaseMs, 0.0f, kFast } }, 2, 0);
+    filter (p, c.cutoff, 35, 0, 0);
+    keyTrack (p, 7, 0.5f);
+    p.modTable[FmxModRow::lfo1Depth][7] = signedByte (c.lfoToCutoff);
+    setGlobal (p, FmxGlobal::lfo1Rate, c.lfoRate);
+    Sound s = soundOf (name, category, std::move (p));
+    s.set (xparam::RVMX, c.reverb).set (xparam::RVSZ, 75).set (xparam::CHMX, 25).set (xparam::COUT, -30);
+    if (c.voices > 1)
+        s.set (xparam::VUNI, c.voices).set (xparam::VDET, 22);
+    if (c.echo > 0)
+        s.set (xparam::DLMX, c.echo).set (xparam::DLTM, 420).set (xparam::DLFB, 40);
+    return s;
+}
+
+Sound metal (const char* name, const char* category, const MetalChoice& c)
+{
+    auto p = silentProgram (name);
+    setOperator (p, 0, 1.0f, 1, 55);
+    setOperator (p, 1, c.modRatio, 1, 0);
+    setOperator (p, 2, c.partialRatio, 1, 40);
+    setOperator (p, 3, 1.41f, 1, 0);
+    modulate (p, 1, 0, c.index);
+    modulate (p, 3, 2, c.index - 10);
+    toFilter (p, 0, 80);
+    toFilter (p, 2, 60);
+    // The carriers ring on after the key is up; the modulators fade first.
+    for (const int unit : { 0, 2 })
+        setEnvelope (p, unit, { { c.attackMs, 1.0f }, { c.ringMs, 0.0f, kFast }, { c.ringMs * 0.5f, 0.0f, kFast } }, 1);
+    for (const int unit : { 1, 3 })
+        setEnvelope (p, unit, { { c.attackMs, 1.0f }, { c.ringMs * 0.3f, 0.0f, kFast }, { c.ringMs * 0.2f, 0.0f, kFast } }, 1);
+    p.velocitySens[1] = 60;
+    p.velocitySens[3] = 60;
+    filter (p, c.cutoff, c.resonance, c.filterMode, 0);
+    p.matrix[7][FmxMatrix::out] = 70;
+    keyTrack (p, 7, 1.0f);
+    Sound s = soundOf (name, category, std::move (p));
+    s.set (xparam::RVMX, c.reverb).set (xparam::RVSZ, 70);
+    return s;
+}
+} // namespace factory
