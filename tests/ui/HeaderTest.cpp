@@ -186,15 +186,18 @@ TEST (Header, PresetMenuListsTheBank)
     auto& p = rig.processor;
     {
         const auto lock = p.lockSlotsForWriting();
+        p.slotCategories[0] = "";
         p.slotCategories[1] = "Bass";
     }
     p.setCurrentProgram (1);
-    const auto menu = kvui::buildPresetMenu (p.getSlotListing(), p.getCurrentProgram());
+    const auto listing = p.getSlotListing();
+    const auto menu = kvui::buildPresetMenu (listing, p.getCurrentProgram());
 
+    // A fresh instance plays the first factory bank.
     juce::PopupMenu::MenuItemIterator items (menu);
     ASSERT_TRUE (items.next());
     EXPECT_TRUE (items.getItem().isSectionHeader);
-    EXPECT_EQ (items.getItem().text, "BANK: Kovra Factory");
+    EXPECT_EQ (items.getItem().text, "BANK: Kovra Bank A");
     int n = 0;
     while (items.next())
     {
@@ -204,7 +207,12 @@ TEST (Header, PresetMenuListsTheBank)
         EXPECT_TRUE (item.isEnabled);
         EXPECT_EQ (item.isTicked, n == 2);
         const auto number = juce::String (n).paddedLeft ('0', 2);
-        EXPECT_EQ (item.text, n == 2 ? number + "   INIT VOICE   (Bass)" : number + "   INIT VOICE");
+        if (n == 1)
+            EXPECT_EQ (item.text, "01   " + listing.names[0].trimEnd());  // no category, no brackets
+        else if (n == 2)
+            EXPECT_EQ (item.text, "02   " + listing.names[1].trimEnd() + "   (Bass)");
+        else
+            EXPECT_EQ (item.text, number + "   " + listing.names[n - 1].trimEnd() + "   (" + listing.categories[n - 1] + ")");
     }
     EXPECT_EQ (n, 32);
 }
