@@ -10,7 +10,9 @@ function(kovra_juce_processor_settings target)
             JUCE_WEB_BROWSER=0
             JUCE_USE_CURL=0
             JUCE_DISPLAY_SPLASH_SCREEN=0
-            JUCE_REPORT_APP_USAGE=0)
+            JUCE_REPORT_APP_USAGE=0
+        PRIVATE
+            KOVRA_VERSION="${PROJECT_VERSION}")  # the About box's
     target_link_libraries(${target}
         PRIVATE
             juce::juce_audio_utils

@@ -105,7 +105,10 @@ int VantuAudioProcessor::getExtendedParameter (int row) const
 
 void VantuAudioProcessor::setDspType (int type)
 {
-    FmCore* engine = type == 1 ? static_cast<FmCore*> (&engineMkI) : type == 2 ? static_cast<FmCore*> (&engineOpl) : &fmCore;
-    synthControls.setEngine (engine, type == 2);
-    engineType = type;
+    // The type kept is the one that plays: any other value selects the clean engine, and the
+    // state, the settings file and SETUP then say so too.
+    const int played = type == 1 || type == 2 ? type : 0;
+    FmCore* engine = played == 1 ? static_cast<FmCore*> (&engineMkI) : played == 2 ? static_cast<FmCore*> (&engineOpl) : &fmCore;
+    synthControls.setEngine (engine, played == 2);
+    engineType = played;
 }

@@ -168,7 +168,8 @@ public:
     // Any thread: writes one live extended value, clamped to its row; other rows are refused.
     void setExtendedParameter (int row, int value);
     int getExtendedParameter (int row) const;
-    // Message thread: the engine variant (0 plain, 1 MkI, 2 OPL; others play the plain one).
+    // Message thread: the engine variant (0 plain, 1 MkI, 2 OPL); any other type plays and is
+    // kept as 0.
     void setDspType (int type);
     int getDspType() const noexcept { return engineType; }
 

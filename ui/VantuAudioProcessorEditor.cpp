@@ -76,7 +76,7 @@ VantuAudioProcessorEditor::VantuAudioProcessorEditor (VantuAudioProcessor* p)
     content.addChildComponent (*aboutBox);
     aboutBox->setBounds (EditorLayout::overlay);
 
-    settingsBox = std::make_unique<SettingsBox> (audioProcessor);
+    settingsBox = std::make_unique<SettingsBox> (audioProcessor, services.saveSettings);
     content.addChildComponent (*settingsBox);
     settingsBox->setBounds (EditorLayout::overlay);
 
@@ -209,6 +209,9 @@ void VantuAudioProcessorEditor::refreshAllControls()
             page->refresh();
     if (header != nullptr)
         header->repaint();
+    // A restored state may bring another engine while SETUP is open.
+    if (settingsBox != nullptr && settingsBox->isVisible())
+        settingsBox->refresh();
 }
 
 // The controller-learning dialog comes with controller learning, shown through dialogSlot so

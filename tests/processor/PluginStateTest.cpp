@@ -351,7 +351,7 @@ TEST (PluginState, RootSettingsAreClampedAndDefaulted)
         { "currentProgram", "99", [] (VantuAudioProcessor& p) { EXPECT_EQ (p.getCurrentProgram(), 31); } },
         { "currentProgram", "-4", [] (VantuAudioProcessor& p) { EXPECT_EQ (p.getCurrentProgram(), 0); } },
         { "engineType", "5", [] (VantuAudioProcessor& p) {
-              EXPECT_EQ (p.getDspType(), 5);
+              EXPECT_EQ (p.getDspType(), 0);
               EXPECT_EQ (p.synthControls.currentEngine(), p.synthControls.plainEngine); } },
         { "opSwitch", "10101", [] (VantuAudioProcessor& p) { char s[7]; p.synthControls.copyOperatorSwitches (s); EXPECT_STREQ (s, "111111"); } },
         { "opSwitch", "1010101", [] (VantuAudioProcessor& p) { char s[7]; p.synthControls.copyOperatorSwitches (s); EXPECT_STREQ (s, "111111"); } },

@@ -60,14 +60,17 @@ TEST (ProcessorThreads, VoiceDataEditsReachTheSoundingNotes)
 TEST (ProcessorThreads, EngineSelection)
 {
     PreparedProcessor p;
-    p->setDspType (5);
-    EXPECT_EQ (p->getDspType(), 5);
-    EXPECT_EQ (p->synthControls.currentEngine(), p->synthControls.plainEngine);
-    p->setDspType (2);
-    EXPECT_TRUE (p->synthControls.currentEngineIsOpl());
-    p->setDspType (1);
-    EXPECT_FALSE (p->synthControls.currentEngineIsOpl());
-    EXPECT_NE (p->synthControls.currentEngine(), p->synthControls.plainEngine);
+    // The type kept is the one that plays: outside 0-2 the clean engine, kept as 0.
+    const struct { int type, kept; bool plain, opl; } cases[] = {
+        { 2, 2, false, true }, { 5, 0, true, false }, { 1, 1, false, false }, { -1, 0, true, false }, { 1, 1, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        p->setDspType (c.type);
+        EXPECT_EQ (p->getDspType(), c.kept) << c.type;
+        EXPECT_EQ (p->synthControls.currentEngine() == p->synthControls.plainEngine, c.plain) << c.type;
+        EXPECT_EQ (p->synthControls.currentEngineIsOpl(), c.opl) << c.type;
+    }
     const auto out = p.render (4800, 480, { { 0, noteOn (1, 69) } });
     EXPECT_GT (rms (out, 0, 4800), 1.0e-3);
 }

@@ -3,13 +3,16 @@
 
 #include "ui/KovraHeader.h"
 #include "ui/KovraPages.h"
+#include "ui/SettingsBox.h"
+#include "ui/WheelsPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-// Editors open and close while the audio thread renders and changes programs under them.
+// Editors open and close while the audio thread renders and changes programs under them, with
+// their overlays open and their wheels dragged.
 TEST (EditorLifecycle, OpenAndCloseWhileRendering)
 {
     kovratest::PreparedProcessor p;
@@ -42,12 +45,25 @@ TEST (EditorLifecycle, OpenAndCloseWhileRendering)
             editor.getPages()->timerCallback();
         }
         (void) uitest::snapshot (*editor.getHeader());
-        if (cycle % 10 == 0)
-            editor.showSettingsBox();
         p->serviceMessageThreadRequests();
+
+        // Both overlays open, and a wheel dragged; every third editor closes mid-drag.
+        editor.showSettingsBox();
+        editor.showAboutBox();
+        if (cycle % 10 == 0)
+            (void) uitest::snapshot (*editor.getSettingsBox());
+        auto& wheels = *editor.getWheels();
+        const float x = cycle % 2 == 0 ? 10.0f : 40.0f;
+        wheels.mouseDown (uitest::mouseAt (wheels, x, 20.0f));
+        wheels.mouseDrag (uitest::mouseAt (wheels, x, static_cast<float> (cycle)));
+        wheels.timerCallback();
+        if (cycle % 3 != 0)
+            wheels.mouseUp (uitest::mouseAt (wheels, x, 0.0f));
     }
     stop = true;
     audio.join();
+
+    EXPECT_EQ (p->getExtendedParameter (xparam::PWHL), 8192);
 
     for (int note = 0; note < 128; ++note)
         EXPECT_FALSE (p->onScreenKeyboardState.isNoteOnForChannels (0xffff, note));

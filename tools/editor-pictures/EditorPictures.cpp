@@ -7,6 +7,7 @@
 #include "ui/KovraHeader.h"
 #include "ui/KovraPages.h"
 #include "ui/VantuAudioProcessorEditor.h"
+#include "ui/WheelsPanel.h"
 #include "ui/framework/TabNames.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,6 +32,8 @@ void prepareSound (VantuAudioProcessor& p)
 {
     p.writeVoiceByte (dx7::global::kAlgorithm, 4);
     p.activeVoiceCount = 3;
+    p.setDspType (1);                           // SETUP describes the emulation engine
+    p.setExtendedParameter (xparam::MWHL, 90);  // the mod wheel part way up
     const auto lock = p.lockSlotsForWriting();
     p.slotCategories[0] = "Keys";
 }
@@ -63,7 +66,18 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder)
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &editor);
     editor.showAboutBox();
     shoot ("about");
-    return ok;
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &editor);
+
+    // The wheels close up, the pitch wheel held near the top.
+    auto& wheels = *editor.getWheels();
+    p.setExtendedParameter (xparam::PWHL, 14000);
+    wheels.timerCallback();
+    const auto file = folder.getChildFile (prefix + "wheels.png");
+    const auto area = editor.getLocalArea (&wheels, wheels.getLocalBounds()).expanded (4);
+    const bool written = writePng (editor.createComponentSnapshot (area, true, 1.0f), file);
+    std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+    p.setExtendedParameter (xparam::PWHL, 8192);
+    return ok && written;
 }
 } // namespace
 

@@ -27,6 +27,11 @@ juce::Font windowTitle (int titleBarHeight) { return sans (0.55f * static_cast<f
 juce::Font displayLine1() { return mono (15.0f, juce::Font::bold); }
 juce::Font displayLine2() { return mono (12.5f, juce::Font::plain); }
 juce::Font caption() { return sans (9.5f, juce::Font::bold); }
+juce::Font overlayTitle() { return sans (13.0f, juce::Font::bold); }
+juce::Font overlayLabel() { return sans (11.0f, juce::Font::bold); }
+juce::Font overlayText() { return sans (12.0f); }
+juce::Font aboutTitle() { return sans (15.0f, juce::Font::bold); }
+juce::Font aboutText() { return sans (12.5f); }
 juce::Font logo() { return sans (44.0f, juce::Font::bold).withHorizontalScale (1.08f); }
 juce::Font tagLine() { return sans (8.5f, juce::Font::bold); }
 } // namespace kvui::Fonts

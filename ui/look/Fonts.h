@@ -17,7 +17,12 @@ juce::Font tooltip();                        // 12.5
 juce::Font windowTitle (int titleBarHeight); // bold, 0.55 x the bar's height
 juce::Font displayLine1();                   // header display, first line: monospaced bold 15
 juce::Font displayLine2();                   // header display, second line: monospaced 12.5
-juce::Font caption();                        // captions under the header's buttons: bold 9.5
+juce::Font caption();                        // captions under the header's buttons and the wheels: bold 9.5
+juce::Font overlayTitle();                   // the SETUP box's title: bold 13
+juce::Font overlayLabel();                   // the SETUP box's field label: bold 11
+juce::Font overlayText();                    // the SETUP box's description, the About credits: 12
+juce::Font aboutTitle();                     // the About box's title line: bold 15
+juce::Font aboutText();                      // the About box's description: 12.5
 juce::Font logo();                           // the logo's letters: bold 44, 1.08 wide
 juce::Font tagLine();                        // the logo's tag line: bold 8.5
 } // namespace kvui::Fonts

@@ -41,6 +41,12 @@ inline const juce::Colour keyWhite { 0xffe9e0c8 };
 inline const juce::Colour keyBlack { 0xff1d1916 };
 inline const juce::Colour keySeparator { 0xff6b6256 };
 
+// The wheels: the recess they turn in, and the body's lit-cylinder gradient from left to right.
+inline const juce::Colour wheelSlot { 0xff0d0b0a };
+inline const juce::Colour wheelBodyLeft { 0xff4a443e };
+inline const juce::Colour wheelBodyLit { 0xff6b635a };  // at 0.45 of the width
+inline const juce::Colour wheelBodyRight { 0xff1c1916 };
+
 // The logo: its chrome gradient from top to bottom, and its outline.
 inline const juce::Colour logoHighlight { 0xfffff7e6 };
 inline const juce::Colour logoChrome { 0xffe4d6b4 };
