@@ -366,7 +366,7 @@ public:
     void showParameterStatus (const Ctrl& control, bool evenWithoutEditor);
 
     juce::Array<Ctrl*> controls;  // not owning
-    std::unique_ptr<Ctrl> globalControls[24];
+    std::unique_ptr<Ctrl> globalControls[globalctl::kCount];  // host order, GlobalControls.h
     OperatorControls operatorControls[6];  // element n - 1 for operator n
     std::unique_ptr<CtrlX> extendedControls[xparam::kNumRows];
     // Learned controllers, code ((channel << 8) | controller) to parameter object: the

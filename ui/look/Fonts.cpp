@@ -29,4 +29,8 @@ juce::Font displayLine2() { return mono (12.5f, juce::Font::plain); }
 juce::Font caption() { return sans (9.5f, juce::Font::bold); }
 juce::Font logo() { return sans (44.0f, juce::Font::bold).withHorizontalScale (1.08f); }
 juce::Font tagLine() { return sans (8.5f, juce::Font::bold); }
+
+juce::Font dxLabel() { return sans (10.0f, juce::Font::bold); }
+juce::Font dxValue() { return sans (10.0f); }
+juce::Font labelToggle (int buttonHeight) { return sans (juce::jmin (0.5f * static_cast<float> (buttonHeight), 12.5f), juce::Font::bold); }
 } // namespace kvui::Fonts

@@ -20,4 +20,9 @@ juce::Font displayLine2();                   // header display, second line: mon
 juce::Font caption();                        // captions under the header's buttons: bold 9.5
 juce::Font logo();                           // the logo's letters: bold 44, 1.08 wide
 juce::Font tagLine();                        // the logo's tag line: bold 8.5
+
+// The DX widgets.
+juce::Font dxLabel();                        // knob, choice and toggle labels: bold 10
+juce::Font dxValue();                        // knob value texts: 10
+juce::Font labelToggle (int buttonHeight);   // bold, 0.5 x the height, at most 12.5
 } // namespace kvui::Fonts
