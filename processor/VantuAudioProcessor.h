@@ -153,6 +153,10 @@ public:
     // published them (it publishes while the page asks). Always true.
     bool captureOperatorLevels();
     OperatorLevelsRecord liveOperatorLevels;
+    // Message thread (the FM page when hidden, the editor when it closes): the audio thread
+    // stops publishing levels until the next capture asks again.
+    void stopOperatorLevels() noexcept { operatorLevelsWanted.store (false, std::memory_order_relaxed); }
+    bool operatorLevelsRequested() const noexcept { return operatorLevelsWanted.load (std::memory_order_relaxed); }
 
     //==============================================================================
     // Where keys go and the arpeggiator (NoteRouting.cpp).
