@@ -5,4 +5,5 @@
 #include "CtrlDX.h"
 #include "CtrlValues.h"
 #include "CtrlX.h"
+#include "GlobalControls.h"
 #include "OperatorControls.h"

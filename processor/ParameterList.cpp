@@ -35,29 +35,32 @@ void VantuAudioProcessor::createControls()
         controls.add (owner.get());
     };
 
-    using namespace dx7::global;
-    int g = 0;
-    add (globalControls[g++], make<CtrlFloat> ("Cutoff", &cutoff));
-    add (globalControls[g++], make<CtrlFloat> ("Resonance", &reso));
-    add (globalControls[g++], make<CtrlFloat> ("Output", &gain));
-    add (globalControls[g++], make<CtrlMonoPoly> ("MonoMode", this));
-    add (globalControls[g++], make<CtrlTune> ("MASTER TUNE ADJ", this));
-    add (globalControls[g++], dx ("ALGORITHM", 31, kAlgorithm, 1));
-    add (globalControls[g++], dx ("FEEDBACK", 7, kFeedback));
-    add (globalControls[g++], make<CtrlDXSwitch> ("OSC KEY SYNC", 1, kOscillatorKeySync, 0));
-    add (globalControls[g++], dx ("LFO SPEED", 99, kLfoSpeed));
-    add (globalControls[g++], dx ("LFO DELAY", 99, kLfoDelay));
-    add (globalControls[g++], dx ("LFO PM DEPTH", 99, kLfoPitchDepth));
-    add (globalControls[g++], dx ("LFO AM DEPTH", 99, kLfoAmpDepth));
-    add (globalControls[g++], make<CtrlDXSwitch> ("LFO KEY SYNC", 1, kLfoKeySync, 0));
-    add (globalControls[g++], make<CtrlDXLabel> ("LFO WAVE", 5, kLfoWave, 0, lfoWaveLabels));
-    add (globalControls[g++], make<CtrlDXTranspose> ("TRANSPOSE", 48, kTranspose, 0));
-    add (globalControls[g++], dx ("P MODE SENS.", 7, kPitchModSensitivity));
-    for (int k = 1; k <= 4; ++k)
-        add (globalControls[g++], dx ("PITCH EG RATE " + juce::String (k), 99, kPitchEgRate1 + k - 1));
-    for (int k = 1; k <= 4; ++k)
-        add (globalControls[g++], dx ("PITCH EG LEVEL " + juce::String (k), 99, kPitchEgLevel1 + k - 1));
-    jassert (g == 24);
+    using namespace globalctl;
+    namespace vb = dx7::global;  // the voice bytes
+    auto global = [&] (int at, std::unique_ptr<Ctrl> control) {
+        jassert (at == controls.size());  // host order
+        add (globalControls[at], std::move (control));
+    };
+    global (kCutoff, make<CtrlFloat> ("Cutoff", &cutoff));
+    global (kResonance, make<CtrlFloat> ("Resonance", &reso));
+    global (kOutput, make<CtrlFloat> ("Output", &gain));
+    global (kMonoMode, make<CtrlMonoPoly> ("MonoMode", this));
+    global (kMasterTune, make<CtrlTune> ("MASTER TUNE ADJ", this));
+    global (kAlgorithm, dx ("ALGORITHM", 31, vb::kAlgorithm, 1));
+    global (kFeedback, dx ("FEEDBACK", 7, vb::kFeedback));
+    global (kOscKeySync, make<CtrlDXSwitch> ("OSC KEY SYNC", 1, vb::kOscillatorKeySync, 0));
+    global (kLfoSpeed, dx ("LFO SPEED", 99, vb::kLfoSpeed));
+    global (kLfoDelay, dx ("LFO DELAY", 99, vb::kLfoDelay));
+    global (kLfoPitchDepth, dx ("LFO PM DEPTH", 99, vb::kLfoPitchDepth));
+    global (kLfoAmpDepth, dx ("LFO AM DEPTH", 99, vb::kLfoAmpDepth));
+    global (kLfoKeySync, make<CtrlDXSwitch> ("LFO KEY SYNC", 1, vb::kLfoKeySync, 0));
+    global (kLfoWave, make<CtrlDXLabel> ("LFO WAVE", 5, vb::kLfoWave, 0, lfoWaveLabels));
+    global (kTranspose, make<CtrlDXTranspose> ("TRANSPOSE", 48, vb::kTranspose, 0));
+    global (kPitchModSensitivity, dx ("P MODE SENS.", 7, vb::kPitchModSensitivity));
+    for (int k = 0; k < 4; ++k)
+        global (kPitchEgRate1 + k, dx ("PITCH EG RATE " + juce::String (k + 1), 99, vb::kPitchEgRate1 + k));
+    for (int k = 0; k < 4; ++k)
+        global (kPitchEgLevel1 + k, dx ("PITCH EG LEVEL " + juce::String (k + 1), 99, vb::kPitchEgLevel1 + k));
 
     for (int n = 1; n <= dx7::kNumOperators; ++n)
     {

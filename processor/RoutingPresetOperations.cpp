@@ -20,8 +20,8 @@ const char* VantuAudioProcessor::getRoutingPresetName (int index) noexcept
 void VantuAudioProcessor::applyRoutingPreset (int index)
 {
     const routing::MatrixTemplate m = index >= 0 ? routing::presetTemplate (index)
-                                                 : routing::algorithmTemplate (currentVoice[dx7::global::kAlgorithm],
-                                                                               currentVoice[dx7::global::kFeedback]);
+                                                 : routing::algorithmTemplate (readVoiceByte (dx7::global::kAlgorithm),
+                                                                               readVoiceByte (dx7::global::kFeedback));
     for (int r = 1; r <= routing::kOperators; ++r)
         for (int c = 1; c <= routing::kOperators; ++c)
             setMatrixAmount (r, c, m.amount[r - 1][c - 1]);

@@ -153,6 +153,10 @@ public:
     // published them (it publishes while the page asks). Always true.
     bool captureOperatorLevels();
     OperatorLevelsRecord liveOperatorLevels;
+    // Message thread (the FM page when hidden, the editor when it closes): the audio thread
+    // stops publishing levels until the next capture asks again.
+    void stopOperatorLevels() noexcept { operatorLevelsWanted.store (false, std::memory_order_relaxed); }
+    bool operatorLevelsRequested() const noexcept { return operatorLevelsWanted.load (std::memory_order_relaxed); }
 
     //==============================================================================
     // Where keys go and the arpeggiator (NoteRouting.cpp).
@@ -390,7 +394,7 @@ public:
     void showParameterStatus (const Ctrl& control, bool evenWithoutEditor);
 
     juce::Array<Ctrl*> controls;  // not owning
-    std::unique_ptr<Ctrl> globalControls[24];
+    std::unique_ptr<Ctrl> globalControls[globalctl::kCount];  // host order, GlobalControls.h
     OperatorControls operatorControls[6];  // element n - 1 for operator n
     std::unique_ptr<CtrlX> extendedControls[xparam::kNumRows];
     // Learned controllers, code ((channel << 8) | controller) to parameter object: the

@@ -106,6 +106,7 @@ VantuAudioProcessorEditor::~VantuAudioProcessorEditor()
     releaseHeldKeys();
     removeKeyListener (this);
     audioProcessor->detachAllControls();
+    audioProcessor->stopOperatorLevels();  // nobody shows them any more
     if (zoomSavePending || EditorZoom::differs (savedZoom, audioProcessor->zoomFactor))
         saveSettingsNow();
 

@@ -51,9 +51,15 @@ struct Gestures final : juce::AudioProcessorParameter::Listener
     int begins = 0, ends = 0;
 };
 
+// The first component below root (depth first) whose component ID is id, or null. A bound
+// widget carries its parameter's name as its ID.
+juce::Component* findById (juce::Component& root, const juce::String& id);
+
 // The host parameter index of an extended parameter's object.
 int hostIndexOfRow (const VantuAudioProcessor& processor, int row);
 
-// A mouse event at (x, y) of the component, left button, as the main mouse source gives it.
-juce::MouseEvent mouseAt (juce::Component& component, float x, float y, int clicks = 1);
+// A mouse event at (x, y) of the component, left button unless told otherwise, as the main
+// mouse source gives it.
+juce::MouseEvent mouseAt (juce::Component& component, float x, float y, int clicks = 1,
+                          juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier);
 } // namespace uitest

@@ -9,6 +9,7 @@
 #include "ui/VantuAudioProcessorEditor.h"
 #include "ui/WheelsPanel.h"
 #include "ui/framework/TabNames.h"
+#include "ui/pages/FmPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,15 +28,74 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return out.openedOk() && png.writeImageToStream (image, out) && (out.flush(), out.getStatus().wasOk());
 }
 
+// The FM page's sound: an electric piano of three operator pairs, each operator set apart
+// (envelopes, ratios and a fixed tine, detunes, key scaling, waves, pans), with a key held
+// so that the meters move.
+void prepareFmSound (VantuAudioProcessor& p)
+{
+    struct Operator
+    {
+        uint8_t bytes[dx7::kOperatorBlockSize];
+    };
+    // R1-R4, L1-L4, break point, depths, curves, rate scaling, AMS, velocity, level, mode,
+    // coarse, fine, detune (7 = none).
+    const Operator operators[6] = {
+        { { 95, 29, 20, 50, 99, 95, 0, 0, 39, 0, 10, 0, 0, 3, 0, 2, 99, 0, 1, 0, 10 } },   // OP1
+        { { 95, 20, 20, 50, 99, 80, 0, 0, 39, 0, 20, 0, 0, 3, 0, 5, 78, 0, 14, 0, 7 } },   // OP2
+        { { 95, 40, 25, 55, 99, 90, 0, 0, 39, 0, 0, 0, 0, 2, 0, 2, 95, 0, 1, 0, 4 } },     // OP3
+        { { 98, 36, 25, 60, 99, 70, 0, 0, 39, 0, 30, 0, 3, 2, 1, 6, 72, 0, 1, 0, 7 } },    // OP4
+        { { 80, 22, 18, 40, 99, 85, 60, 0, 39, 0, 0, 0, 0, 1, 0, 1, 80, 0, 2, 0, 9 } },    // OP5
+        { { 99, 60, 30, 70, 99, 40, 0, 0, 45, 30, 60, 2, 1, 4, 0, 7, 65, 1, 3, 20, 7 } },  // OP6
+    };
+    for (int n = 1; n <= 6; ++n)
+        for (int k = 0; k < dx7::kOperatorBlockSize; ++k)
+            p.writeVoiceByte (dx7::operatorOffset (6 - n) + k, operators[n - 1].bytes[k]);
+    const uint8_t globals[] = { 94, 67, 95, 60, 53, 50, 50, 48,  // pitch envelope
+                                4, 5, 1,                         // algorithm 5, feedback, key sync
+                                34, 20, 6, 0, 0, 4, 3, 24 };     // LFO, P MODE SENS., transpose
+    for (int i = 0; i < static_cast<int> (sizeof globals); ++i)
+        p.writeVoiceByte (dx7::global::kPitchEgRate1 + i, globals[i]);
+    const char* name = "GLASS KEYS";
+    for (int i = 0; i < dx7::kNameLength; ++i)
+        p.writeVoiceByte (dx7::global::kName + i, name[i]);
+    p.setExtendedParameter (xparam::W6, 6);
+    p.setExtendedParameter (xparam::P3, -30);
+    p.setExtendedParameter (xparam::P5, 30);
+    p.setExtendedParameter (xparam::B1, 2);
+
+    p.prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    p.captureOperatorLevels();  // the blocks publish the levels from now on
+    for (int block = 0; block < 12; ++block)
+    {
+        p.processBlock (audio, midi);
+        midi.clear();
+    }
+    p.captureOperatorLevels();
+}
+
 // The sound the pictures show: something in every field of the display.
 void prepareSound (VantuAudioProcessor& p)
 {
-    p.writeVoiceByte (dx7::global::kAlgorithm, 4);
+    prepareFmSound (p);
     p.activeVoiceCount = 3;
     p.setDspType (1);                           // SETUP describes the emulation engine
     p.setExtendedParameter (xparam::MWHL, 90);  // the mod wheel part way up
     const auto lock = p.lockSlotsForWriting();
+    p.loadedPatchName = "GLASS KEYS";
     p.slotCategories[0] = "Keys";
+}
+
+// The FM page with its meters as the held key left them, and the sixth operator in detail.
+void showFmPage (VantuAudioProcessorEditor& editor, const VantuAudioProcessor& p)
+{
+    if (auto* fm = dynamic_cast<kvui::FmPage*> (editor.getPages()->getPage (0)))
+    {
+        fm->selectOperator (6);
+        fm->showOperatorLevels (p.liveOperatorLevels);
+    }
 }
 
 bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder)
@@ -54,6 +114,7 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder)
         ok = ok && written;
     };
 
+    showFmPage (editor, p);
     const auto& tabs = kvui::getTabNames();
     for (int i = 0; i < tabs.size(); ++i)
     {
@@ -61,6 +122,12 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder)
         shoot ("page-" + juce::String (i + 1) + "-" + tabs[i].toLowerCase());
     }
     header.selectTab (0);
+    if (auto* fm = dynamic_cast<kvui::FmPage*> (editor.getPages()->getPage (0)))
+    {
+        fm->matrixButton.onClick();  // the matrix from the algorithm, then off again
+        shoot ("page-1-fm-matrix");
+        fm->matrixButton.onClick();
+    }
     editor.showSettingsBox();
     shoot ("setup");
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &editor);

@@ -24,6 +24,14 @@ void XPage::addSection (const juce::String& title, juce::Rectangle<int> bounds, 
     sections.add ({ title, bounds, colour });
 }
 
+void XPage::setSectionTitle (int index, const juce::String& title)
+{
+    if (! juce::isPositiveAndBelow (index, sections.size()))
+        return;
+    sections.getReference (index).title = title;
+    repaint (sections.getReference (index).bounds);
+}
+
 XKnob* XPage::addKnob (int parameterIndex, int x, int y, const juce::String& label)
 {
     auto* knob = knobs.add (new XKnob (processor, parameterIndex, label));

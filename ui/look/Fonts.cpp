@@ -34,4 +34,15 @@ juce::Font aboutTitle() { return sans (15.0f, juce::Font::bold); }
 juce::Font aboutText() { return sans (12.5f); }
 juce::Font logo() { return sans (44.0f, juce::Font::bold).withHorizontalScale (1.08f); }
 juce::Font tagLine() { return sans (8.5f, juce::Font::bold); }
+
+juce::Font dxLabel() { return sans (10.0f, juce::Font::bold); }
+juce::Font dxValue() { return sans (10.0f); }
+juce::Font labelToggle (int buttonHeight) { return sans (juce::jmin (0.5f * static_cast<float> (buttonHeight), 12.5f), juce::Font::bold); }
+
+juce::Font operatorName() { return sans (14.0f, juce::Font::bold); }
+juce::Font operatorFrequency() { return sans (12.0f, juce::Font::bold); }
+juce::Font graphTitle() { return sans (12.0f, juce::Font::bold); }
+juce::Font graphNumber() { return sans (13.0f, juce::Font::bold); }
+juce::Font graphLabel() { return sans (10.0f, juce::Font::bold); }
+juce::Font graphNote() { return sans (9.5f); }
 } // namespace kvui::Fonts

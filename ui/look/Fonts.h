@@ -25,4 +25,17 @@ juce::Font aboutTitle();                     // the About box's title line: bold
 juce::Font aboutText();                      // the About box's description: 12.5
 juce::Font logo();                           // the logo's letters: bold 44, 1.08 wide
 juce::Font tagLine();                        // the logo's tag line: bold 8.5
+
+// The DX widgets.
+juce::Font dxLabel();                        // knob, choice and toggle labels: bold 10
+juce::Font dxValue();                        // knob value texts: 10
+juce::Font labelToggle (int buttonHeight);   // bold, 0.5 x the height, at most 12.5
+
+// The FM page (its column headers and operator roles use caption()).
+juce::Font operatorName();                   // "OP1" on an operator row: bold 14
+juce::Font operatorFrequency();              // an operator row's frequency: bold 12
+juce::Font graphTitle();                     // a graph's title ("ALG 1"): bold 12
+juce::Font graphNumber();                    // the algorithm's operator numbers: bold 13
+juce::Font graphLabel();                     // matrix headers and values: bold 10
+juce::Font graphNote();                      // captions, hints and handle numbers: 9.5
 } // namespace kvui::Fonts
