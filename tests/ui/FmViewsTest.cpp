@@ -178,6 +178,7 @@ TEST (KbdScaleView, BreakPointCaptionMarkerAndCurves)
 TEST (DxEnvEditor, PointsOfTheInitVoiceAndItsText)
 {
     VantuAudioProcessor p;
+    p.initCurrentVoice();  // a fresh instance plays the first factory sound
     kvui::DxEnvEditor editor (&p);
     editor.setOperator (1);
     editor.setSize (300, 196);
@@ -195,6 +196,7 @@ TEST (DxEnvEditor, PointsOfTheInitVoiceAndItsText)
 TEST (DxEnvEditor, DraggingAPointSetsItsRateAndLevel)
 {
     VantuAudioProcessor p;
+    p.initCurrentVoice();  // a fresh instance plays the first factory sound
     kvui::DxEnvEditor editor (&p);
     editor.setOperator (1);
     editor.setSize (300, 196);
