@@ -58,11 +58,11 @@ int hostIndexOfRow (const VantuAudioProcessor& processor, int row)
     return processor.extendedControls[row]->index;
 }
 
-juce::MouseEvent mouseAt (juce::Component& component, float x, float y, int clicks)
+juce::MouseEvent mouseAt (juce::Component& component, float x, float y, int clicks, juce::ModifierKeys modifiers)
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at (x, y);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier,
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, modifiers,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
                              now, at, now, clicks, false);
 }

@@ -54,6 +54,8 @@ struct Gestures final : juce::AudioProcessorParameter::Listener
 // The host parameter index of an extended parameter's object.
 int hostIndexOfRow (const VantuAudioProcessor& processor, int row);
 
-// A mouse event at (x, y) of the component, left button, as the main mouse source gives it.
-juce::MouseEvent mouseAt (juce::Component& component, float x, float y, int clicks = 1);
+// A mouse event at (x, y) of the component, left button unless other modifiers are given,
+// as the main mouse source gives it.
+juce::MouseEvent mouseAt (juce::Component& component, float x, float y, int clicks = 1,
+                          juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier);
 } // namespace uitest
