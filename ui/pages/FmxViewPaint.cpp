@@ -168,7 +168,7 @@ void FmxView::paintOperatorTable (juce::Graphics& g, const xdsp::FmxProgram& pro
     text (g, "QUALITY", 748, 22, 100, 12, juce::Justification::centred);
     g.setColour (Palette::textDim);
     g.setFont (plain (9.0f));
-    g.drawFittedText ("effects, unison: FX / EASY tabs", 742, 156, 116, 22, juce::Justification::centred, 2);
+    g.drawFittedText ("effects, unison: FX / EASY tabs", 742, 156, 116, 22, juce::Justification::centred, 2, 1.0f);
 }
 
 void FmxView::paintKnobTexts (juce::Graphics& g, const xdsp::FmxProgram& program) const
