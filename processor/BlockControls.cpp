@@ -79,8 +79,7 @@ void VantuAudioProcessor::fillBlockModulation (BlockModulation& m) const
 void VantuAudioProcessor::rebuildUserWaveTables()
 {
     int16_t points[userwave::kPoints];
-    for (int i = 0; i < userwave::kPoints; ++i)
-        points[i] = __atomic_load_n (liveUserWave + i, __ATOMIC_RELAXED);
+    userwave::loadPoints (liveUserWave, points);
     const int32_t target = 1 - activeUserWaveTable.load();
     userwave::buildUserWaveTable (points, userWaveTables[target]);
     activeUserWaveTable.exchange (target);

@@ -35,3 +35,13 @@ void VantuAudioProcessor::storeVoiceBytes (const uint8_t* bytes, int count) noex
     for (int i = 0; i < count; ++i)
         __atomic_store_n (currentVoice + i, bytes[i], __ATOMIC_RELAXED);
 }
+
+void VantuAudioProcessor::storeUserWave (const int16_t* points)
+{
+    {
+        const auto lock = lockSlotsForWriting();
+        userwave::storePoints (liveUserWave, points);
+    }
+    userWaveDirty.exchange (1);
+    changeCounter.fetch_add (1);
+}

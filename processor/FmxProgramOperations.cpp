@@ -37,13 +37,17 @@ void VantuAudioProcessor::installEditedFmxProgramLocked()
 
 void VantuAudioProcessor::commitFmxEdits()
 {
-    {
-        const auto lock = lockSlotsForWriting();
-        if (liveFmxBytes.empty())
-            return;
-        installEditedFmxProgramLocked();
-    }
+    const auto lock = lockSlotsForWriting();
+    commitFmxEditsLocked();
+}
+
+bool VantuAudioProcessor::commitFmxEditsLocked()
+{
+    if (liveFmxBytes.empty())
+        return false;
+    installEditedFmxProgramLocked();
     changeCounter.fetch_add (1);
+    return true;
 }
 
 void VantuAudioProcessor::initFmxProgram()

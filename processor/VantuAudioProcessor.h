@@ -273,7 +273,7 @@ public:
     bool slotFmxBigEndian[kNumSlots] {};
     std::vector<uint8_t> liveFmxBytes;
     bool liveFmxBigEndian = false;
-    xdsp::FmxProgram editFmxProgram;  // change only under lockSlotsForWriting, then commitFmxEdits
+    xdsp::FmxProgram editFmxProgram;  // read and change only under lockSlotsForWriting, then commit
     juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
     juce::String bankName { "Kovra Factory" };
     juce::File activeBankFile;
@@ -325,13 +325,18 @@ public:
     // FMX mode (FmxProgramOperations.cpp). Message thread. The live sound is an FMX sound
     // while liveFmxBytes is not empty; editFmxProgram is the copy of its program that the FMX
     // views edit. A MIDI program change and the host's threads (state restore, host program
-    // change) replace the live program too, so a view changes editFmxProgram only while it
-    // holds lockSlotsForWriting() and calls commitFmxEdits after releasing that lock (the
-    // mutex is not recursive; each operation here takes it itself).
+    // change) replace the live program too, so a view reads and changes editFmxProgram only
+    // while it holds lockSlotsForWriting() and commits in the same hold with
+    // commitFmxEditsLocked (the mutex is not recursive; each other operation here takes it
+    // itself).
 
     // The edited program becomes the one new notes play: serialized (little-endian), parsed
     // back into a new shared program and installed. Nothing on a DX sound.
     void commitFmxEdits();
+    // The same for a caller that holds lockSlotsForWriting() itself, so that its edit and the
+    // commit are one hold of the lock and no restore or program change comes between them.
+    // False, and nothing installed, on a DX sound.
+    bool commitFmxEditsLocked();
     // The default program "INIT FMX" into the live sound, with matrix mode, arpeggiator,
     // analog layer and voice filter off and the character shelves flat; the sound is named
     // "INIT FMX" (category "FMX"). The host is told of the values.
@@ -484,6 +489,10 @@ public:
     SlotListing getSlotListing() const;
     // Message thread: the library's last outcome (statusText), emptied as it is taken.
     juce::String takeStatusText();
+    // Message thread (the WAVES page): the 128 points become the live user wave under
+    // slotLock, so that no restore writes between them; then the next block rebuilds the
+    // table and the pages refresh.
+    void storeUserWave (const int16_t* points);
     // Any thread: bytes into currentVoice from its first byte, each a relaxed store, so that
     // readVoiceByte on another thread always reads whole bytes.
     void storeVoiceBytes (const uint8_t* bytes, int count) noexcept;

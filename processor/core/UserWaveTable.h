@@ -54,4 +54,11 @@ inline void storePoints (int16_t* live, const int16_t* points) noexcept
     for (int i = 0; i < kPoints; ++i)
         __atomic_store_n (live + i, points[i], __ATOMIC_RELAXED);
 }
+
+// The live wave's points, read as its writers store them: point by point.
+inline void loadPoints (const int16_t* live, int16_t* points) noexcept
+{
+    for (int i = 0; i < kPoints; ++i)
+        points[i] = __atomic_load_n (live + i, __ATOMIC_RELAXED);
+}
 } // namespace userwave

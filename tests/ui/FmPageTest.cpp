@@ -3,6 +3,7 @@
 #include "ui/KovraPages.h"
 #include "ui/pages/AlgoView.h"
 #include "ui/pages/FmPage.h"
+#include "ui/pages/FmxView.h"
 #include "ui/pages/MatrixView.h"
 #include "ui/pages/OpRow.h"
 #include "ui/pages/OpRowValues.h"
@@ -289,7 +290,7 @@ TEST (FmPage, AnFmxSoundCoversThePage)
     r.p.initFmxProgram();
     r.page.refresh();
     EXPECT_TRUE (r.page.getFmxView().isVisible());
-    EXPECT_EQ (r.page.getChildren().getLast(), &r.page.getFmxView());
+    EXPECT_EQ (r.page.getChildren().getLast(), static_cast<juce::Component*> (&r.page.getFmxView()));
     r.p.clearFmxProgram();
     r.page.refresh();
     EXPECT_FALSE (r.page.getFmxView().isVisible());

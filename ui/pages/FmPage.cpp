@@ -3,7 +3,7 @@
 #include "AlgoView.h"
 #include "DxEnvEditor.h"
 #include "FmPageLayout.h"
-#include "FmxStandIn.h"
+#include "FmxView.h"
 #include "KbdScaleView.h"
 #include "MatrixView.h"
 #include "OpRow.h"
@@ -66,7 +66,7 @@ FmPage::FmPage (VantuAudioProcessor* p) : XPage (p)
     place (&templateBox, layout::templateBox);
 
     // The FMX view's place: shown over the whole page for a sound with an FMX program.
-    fmxView = addView (std::make_unique<FmxStandIn>(), layout::fmxView);
+    fmxView = addView (std::make_unique<FmxView> (p), layout::fmxView);
     fmxView->setVisible (false);
 
     addGlobalControls();
@@ -181,7 +181,8 @@ void FmPage::refresh()
 {
     XPage::refresh();
 
-    const bool fmx = processor->getSlotListing().fmxSound;
+    // The view reads the live program under the slot lock and says whether there is one.
+    const bool fmx = fmxView->refreshControls();
     fmxView->setVisible (fmx);
     if (fmx)
         fmxView->toFront (false);

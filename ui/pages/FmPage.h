@@ -12,6 +12,7 @@ struct OperatorLevelsRecord;
 namespace kvui
 {
 class AlgoView;
+class FmxView;
 class DxEnvEditor;
 class KbdScaleView;
 class MatrixView;
@@ -50,7 +51,7 @@ public:
     DxEnvEditor& getPitchEnvelope() const { return *pitchEnvelope; }
     DxEnvEditor& getOperatorEnvelope() const { return *operatorEnvelope; }
     KbdScaleView& getKeyScaling() const { return *keyScaling; }
-    juce::Component& getFmxView() const { return *fmxView; }
+    FmxView& getFmxView() const { return *fmxView; }
     DxKnob& getGlobalKnob (int i) const { return *globalKnobs[i]; }  // ALGORITHM .. P.SENS
 
     // A LabelToggle, so that the lamp of matrix mode never runs into "MATRIX ON".
@@ -69,7 +70,7 @@ private:
     int currentOperator = 1;
     AlgoView* algoView = nullptr;
     MatrixView* matrixView = nullptr;
-    juce::Component* fmxView = nullptr;  // the FMX view's place
+    FmxView* fmxView = nullptr;
     DxEnvEditor* pitchEnvelope = nullptr;
     DxEnvEditor* operatorEnvelope = nullptr;
     KbdScaleView* keyScaling = nullptr;

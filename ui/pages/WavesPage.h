@@ -1,13 +1,41 @@
 #pragma once
 
+#include "UserWaveEdits.h"
+
 #include "ui/framework/XPage.h"
+
+#include <functional>
 
 namespace kvui
 {
-// The WAVES page: the operator waves and the user wave. Repainted on every tick while shown.
+class FmxWavesView;
+
+// The WAVES page: each DX operator's wave, its role in the algorithm, the user wave drawn
+// with the mouse and reshaped by eight tools, and over the DX waves, while the sound is an
+// FMX program, the waves of the FMX operators. Repainted on every tick while shown. Message
+// thread.
 class WavesPage : public XPage
 {
 public:
-    using XPage::XPage;
+    explicit WavesPage (VantuAudioProcessor* processor);
+
+    // The choices follow the processor, the views repaint, and the FMX waves show exactly
+    // while the sound is an FMX program.
+    void refresh() override;
+    void paint (juce::Graphics&) override;
+
+    // Tool k (wavetools::Tool) on the user wave, then the hand-over to the audio thread; any
+    // other k only hands over.
+    void applyUserWaveTool (int k);
+    // Where HARMONICS takes its six amplitudes (0 <= a < 1); JUCE's system-seeded generator
+    // unless tests fill it.
+    std::function<void (double (&amplitudes)[wavetools::kHarmonics])> drawHarmonicAmplitudes;
+
+    FmxWavesView* getFmxWavesView() const noexcept { return fmxWavesView; }
+
+private:
+    FmxWavesView* fmxWavesView = nullptr;  // owned by the views
+
+    JUCE_DECLARE_NON_COPYABLE (WavesPage)
 };
 } // namespace kvui
