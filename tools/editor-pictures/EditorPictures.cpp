@@ -3,16 +3,19 @@
 //
 // Usage: kovra_editor_pictures <output folder>
 
+#include "processor/UserFolders.h"
 #include "processor/VantuAudioProcessor.h"
 #include "ui/KovraHeader.h"
 #include "ui/KovraPages.h"
 #include "ui/VantuAudioProcessorEditor.h"
 #include "ui/framework/TabNames.h"
+#include "ui/library/LibraryPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -33,6 +36,49 @@ void prepareSound (VantuAudioProcessor& p)
     p.activeVoiceCount = 3;
     const auto lock = p.lockSlotsForWriting();
     p.slotCategories[0] = "Keys";
+}
+
+// A library with something of every kind in it: banks and a patch of the user's, a DX7
+// SysEx bank, and two favorites.
+void prepareLibrary (VantuAudioProcessor& p)
+{
+    const auto library = userfolders::libraryFolder();
+    library.getChildFile ("User").createDirectory();
+    library.getChildFile ("DX7").createDirectory();
+    p.saveBankFile (library.getChildFile ("User/My Pads.kvb"));
+    p.exportCurrentPatch (library.getChildFile ("User/Bright Keys.kvq"), "Keys");
+    library.getChildFile ("DX7/ROM1A.syx").replaceWithData (p.cartridge.bytes, sizeof (p.cartridge.bytes));
+    for (int program : { 3, 7 })
+    {
+        p.setCurrentProgram (program);
+        p.toggleFavorite();
+    }
+    p.setCurrentProgram (0);
+    (void) p.takeStatusText();
+}
+
+// The BANKS page browsing factory bank A with a patch of it tried, a patch dragged over the
+// bank, and the store dialog.
+void shootLibrary (VantuAudioProcessorEditor& editor, const std::function<void (const juce::String&)>& shoot)
+{
+    editor.getHeader()->selectTab (7);
+    auto& page = dynamic_cast<kvui::LibraryPage&> (*editor.getPages()->getPage (7));
+    page.rescan();
+    page.libraryList.selectRow (page.getLibraryFiles().indexOf (userfolders::libraryFolder().getChildFile ("Factory/Kovra Bank A.kvb")));
+    page.contentsList.selectRow (4);
+    shoot ("banks-library");
+
+    const juce::DragAndDropTarget::SourceDetails drag ("kovra-patch:4", &page.contentsList,
+                                                      page.bankList.getBounds().getTopLeft() + juce::Point<int> (40, 16 * 9 + 8));
+    page.itemDragMove (drag);
+    shoot ("banks-drag");
+    page.itemDragExit (drag);
+
+    page.storeDialog();
+    shoot ("store");
+    page.getDialog()->answer (0);
+    editor.getHeader()->selectProgram (0);
+    editor.getHeader()->selectTab (0);
 }
 
 bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder)
@@ -63,6 +109,8 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder)
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &editor);
     editor.showAboutBox();
     shoot ("about");
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &editor);
+    shootLibrary (editor, shoot);
     return ok;
 }
 } // namespace
@@ -88,6 +136,7 @@ int main (int argc, char** argv)
         {
             VantuAudioProcessor processor;
             prepareSound (processor);
+            prepareLibrary (processor);
             ok = renderAll (processor, 1.0f, folder) && renderAll (processor, 2.0f, folder);
         }
     }

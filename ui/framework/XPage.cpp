@@ -24,6 +24,12 @@ void XPage::addSection (const juce::String& title, juce::Rectangle<int> bounds, 
     sections.add ({ title, bounds, colour });
 }
 
+void XPage::setSectionBounds (int index, juce::Rectangle<int> bounds)
+{
+    if (juce::isPositiveAndBelow (index, sections.size()))
+        sections.getReference (index).bounds = bounds;
+}
+
 XKnob* XPage::addKnob (int parameterIndex, int x, int y, const juce::String& label)
 {
     auto* knob = knobs.add (new XKnob (processor, parameterIndex, label));

@@ -23,6 +23,8 @@ public:
 
     // A titled panel painted behind the widgets, in the order added.
     void addSection (const juce::String& title, juce::Rectangle<int> bounds, juce::Colour colour);
+    // Moves section index (in the order added) for a page whose layout changes; others are ignored.
+    void setSectionBounds (int index, juce::Rectangle<int> bounds);
     // A knob (70 x 80) or choice box (width x 38) at (x, y) for an extended parameter; an
     // empty label shows the parameter's name. The page keeps them.
     XKnob* addKnob (int parameterIndex, int x, int y, const juce::String& label = {});

@@ -29,4 +29,12 @@ juce::Font displayLine2() { return mono (12.5f, juce::Font::plain); }
 juce::Font caption() { return sans (9.5f, juce::Font::bold); }
 juce::Font logo() { return sans (44.0f, juce::Font::bold).withHorizontalScale (1.08f); }
 juce::Font tagLine() { return sans (8.5f, juce::Font::bold); }
+
+juce::Font listEntry (bool bold) { return mono (12.0f, bold ? juce::Font::bold : juce::Font::plain); }
+juce::Font listName() { return sans (12.0f); }
+juce::Font listTag() { return sans (9.5f, juce::Font::bold); }
+juce::Font listCategory() { return sans (9.5f); }
+juce::Font listHeading() { return sans (12.5f, juce::Font::bold); }
+juce::Font dragHint() { return sans (12.0f, juce::Font::bold); }
+juce::Font helpText() { return sans (11.0f); }
 } // namespace kvui::Fonts

@@ -20,4 +20,13 @@ juce::Font displayLine2();                   // header display, second line: mon
 juce::Font caption();                        // captions under the header's buttons: bold 9.5
 juce::Font logo();                           // the logo's letters: bold 44, 1.08 wide
 juce::Font tagLine();                        // the logo's tag line: bold 8.5
+
+// The BANKS page.
+juce::Font listEntry (bool bold);            // numbered rows of patches: monospaced 12
+juce::Font listName();                       // library file names: 12
+juce::Font listTag();                        // file type tags: bold 9.5
+juce::Font listCategory();                   // categories beside the patches: 9.5
+juce::Font listHeading();                    // "FAVORITES", the bank's name: bold 12.5
+juce::Font dragHint();                       // the hint beside a dragged patch: bold 12
+juce::Font helpText();                       // the page's help: 11
 } // namespace kvui::Fonts
