@@ -6,6 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace kvui
 {
@@ -29,6 +32,25 @@ juce::String resolvedPath (const juce::File& file)
         return juce::String::fromUTF8 (resolved);
     return file.getFullPathName();
 }
+
+// The same, resolving each folder once: a file that is no link lies where its folder does.
+class PathResolver
+{
+public:
+    juce::String operator() (const juce::File& file)
+    {
+        if (file.isSymbolicLink())
+            return resolvedPath (file);
+        const auto folder = file.getParentDirectory();
+        auto at = folders.find (folder.getFullPathName());
+        if (at == folders.end())
+            at = folders.emplace (folder.getFullPathName(), resolvedPath (folder)).first;
+        return at->second + "/" + file.getFileName();
+    }
+
+private:
+    std::map<juce::String, juce::String> folders;
+};
 
 bool liesInside (const juce::String& path, const juce::String& folder)
 {
@@ -64,27 +86,42 @@ juce::Array<juce::File> scanLibrary (const juce::File& folder, const juce::Array
     for (const auto& skipped : skippedFolders)
         skippedResolved.add (resolvedPath (skipped));
 
-    std::map<juce::String, juce::File> byResolvedPath;
+    struct Entry
+    {
+        juce::File file;
+        int kind;
+        juce::String relativePath;  // every path found starts with the folder's
+    };
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> byResolvedPath;
+    PathResolver resolve;
     for (const auto& file : found)
     {
         if (! isLibraryFile (file))
             continue;
-        const auto resolved = resolvedPath (file);
+        const auto resolved = resolve (file);
         const bool skip = std::any_of (skippedFolders.begin(), skippedFolders.end(),
                                        [&file] (const juce::File& f) { return file.isAChildOf (f); })
                           || std::any_of (skippedResolved.begin(), skippedResolved.end(),
                                           [&resolved] (const juce::String& f) { return liesInside (resolved, f); });
         if (skip)
             continue;
-        auto [at, inserted] = byResolvedPath.try_emplace (resolved, file);
-        if (! inserted && file.getFullPathName().length() < at->second.getFullPathName().length())
-            at->second = file;
+        Entry entry { file, kindOrder (file), file.getRelativePathFrom (folder) };
+        const auto [at, inserted] = byResolvedPath.try_emplace (resolved.toStdString(), entries.size());
+        if (inserted)
+            entries.push_back (std::move (entry));
+        else if (entry.relativePath.length() < entries[at->second].relativePath.length())
+            entries[at->second] = std::move (entry);
     }
 
+    // The library's order; with the folder's path in common, the paths inside it decide.
+    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.relativePath.compareNatural (b.relativePath, false) < 0;
+    });
     juce::Array<juce::File> files;
-    for (const auto& entry : byResolvedPath)
-        files.add (entry.second);
-    std::sort (files.begin(), files.end(), libraryFileLess);
+    files.ensureStorageAllocated (static_cast<int> (entries.size()));
+    for (const auto& entry : entries)
+        files.add (entry.file);
     return files;
 }
 
