@@ -146,12 +146,14 @@ TEST (LibraryPage, LoadTryAndSelect)
     EXPECT_EQ (page.getSelectedContentRow(), 3);
     EXPECT_EQ (p.getCurrentProgram(), 0);
 
-    // The current program's row again: the slot comes back in place of the tried patch; once
-    // it plays, choosing it again does nothing.
-    page.selectBankSlot (0);
+    // A click on the current program's row, selected already: the slot comes back in place of
+    // the tried patch; once it plays, clicking it again does nothing.
+    ASSERT_EQ (page.bankList.getSelectedRow(), 0);
+    const auto click = uitest::mouseAt (page.bankList, 20.0f, 8.0f);
+    page.bankModel.listBoxItemClicked (0, click);
     EXPECT_EQ (loadedName (p), "");
     const int changes = p.changeCounter.load();
-    page.selectBankSlot (0);
+    page.bankModel.listBoxItemClicked (0, click);
     EXPECT_EQ (p.changeCounter.load(), changes);
 
     page.bankList.selectRow (5);

@@ -3,6 +3,8 @@
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 
+#include <cmath>
+
 namespace kvui
 {
 namespace

@@ -13,12 +13,16 @@
 #include "processor/UserFolders.h"
 #include "processor/VantuAudioProcessor.h"
 
+#include <algorithm>
+
 namespace kvui
 {
 namespace
 {
 const juce::Colour kRestoreColour { 0xff5a4a2a };
 constexpr int kFmxPageSize = 32;
+constexpr float kOutlineCorner = 3.0f, kOutlineThickness = 2.0f;
+constexpr float kHintCorner = 4.0f, kHintAlpha = 0.85f;
 
 const char* const kHelpLines[] = {
     "Click a file to list it,", "click a patch to try it,", "drag a patch onto the", "current bank to copy it,",
@@ -118,6 +122,9 @@ void LibraryPage::buildLists()
                                        row == processor->getCurrentProgram());
     };
     bankModel.selectionChanged = [this] (int row) { selectBankSlot (row); };
+    // The row already selected gives no selection change: a click on it brings the slot back
+    // in place of a tried patch all the same.
+    bankModel.clicked = [this] (int row, const juce::MouseEvent&) { selectBankSlot (row); };
 
     styleList (libraryList, libraryModel, LibraryLayout::libraryRowHeight);
     styleList (contentsList, contentsModel, LibraryLayout::listRowHeight);
@@ -554,9 +561,9 @@ void LibraryPage::paintOverChildren (juce::Graphics& g)
         return;
     const auto hint = dropHint();
     g.setColour (Palette::gold);
-    g.drawRoundedRectangle (hint.row.expanded (1).toFloat(), 3.0f, 2.0f);
-    g.setColour (Palette::shadow.withAlpha (0.85f));
-    g.fillRoundedRectangle (hint.box.toFloat(), 4.0f);
+    g.drawRoundedRectangle (hint.row.expanded (1).toFloat(), kOutlineCorner, kOutlineThickness);
+    g.setColour (Palette::shadow.withAlpha (kHintAlpha));
+    g.fillRoundedRectangle (hint.box.toFloat(), kHintCorner);
     g.setColour (Palette::gold);
     g.setFont (Fonts::dragHint());
     g.drawText (hint.text, hint.box.reduced (LibraryLayout::hintPadding, 0), juce::Justification::centredLeft, true);

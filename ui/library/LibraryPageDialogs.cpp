@@ -1,11 +1,14 @@
+#include "LibraryPage.h"
+
 #include "LibraryFileCopy.h"
 #include "LibraryLists.h"
-#include "LibraryPage.h"
 
 #include "patches/PatchCategories.h"
 #include "processor/FactoryContent.h"
 #include "processor/UserFolders.h"
 #include "processor/VantuAudioProcessor.h"
+
+#include <algorithm>
 
 // The BANKS page's dialogs and file choosers. Each opens and returns; its answer comes later
 // on the message thread and works on the page and the processor as they are then. Answers
