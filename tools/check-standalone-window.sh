@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Opens the Standalone synth on a virtual X display, with a window manager as a desktop has
 # one and with no sound card, and checks that its "Kovra" window appears and can be grabbed
-# (<output folder>/kovra-window.xwd).
+# (<output folder>/kovra-window.xwd). Then, clicking as a user does, it grabs the BANKS page
+# and its store dialog at zoom 1 and, opened again, at zoom 2 (banks-zoomN.xwd, store-zoomN.xwd).
 #
 # Usage: tools/check-standalone-window.sh <Standalone binary> <output folder>
 set -euo pipefail
 
 app=$1
 out=$2
-for tool in Xvfb twm xwininfo xwd; do
+for tool in Xvfb twm xwininfo xwd xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/install-deps.sh"; exit 1; }
 done
 mkdir -p "$out"
-rm -f "$out/kovra-window.xwd"
+rm -f "$out"/*.xwd
 
 # The Standalone keeps its own settings below HOME: a fresh one, and nothing of the user's.
 scratch=$(mktemp -d)
@@ -36,7 +37,7 @@ trap cleanup EXIT
 display=""
 for n in $(seq 90 189); do
     : >"$scratch/display"
-    Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    Xvfb ":$n" -displayfd 3 -screen 0 2048x1800x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$scratch/display" ] && break
@@ -58,29 +59,67 @@ export HOME="$scratch"
 # Without a window manager the atoms JUCE's windows look up do not exist.
 twm >"$scratch/twm.log" 2>&1 &
 twm_pid=$!
-"$app" >"$scratch/app.log" 2>&1 &
-app_pid=$!
+# Starts the synth and waits for its window: window and info describe it.
+open_window() {
+    "$app" >"$scratch/app.log" 2>&1 &
+    app_pid=$!
+    window=""
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || { echo "the Standalone exited:"; cat "$scratch/app.log"; exit 1; }
+        # The window named "Kovra" sits inside the window manager's frame.
+        id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Kovra": .*/\1/p' | head -n1)
+        if [ -n "$id" ] && info=$(xwininfo -id "$id" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"; then
+            window=$id
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "no \"Kovra\" window appeared:"; cat "$scratch/app.log"; exit 1; }
+    width=$(sed -n 's/^ *Width: //p' <<<"$info")
+    height=$(sed -n 's/^ *Height: //p' <<<"$info")
+}
 
-window=""
-for _ in $(seq 200); do
-    kill -0 "$app_pid" 2>/dev/null || { echo "the Standalone exited:"; cat "$scratch/app.log"; exit 1; }
-    # The window named "Kovra" sits inside the window manager's frame.
-    id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Kovra": .*/\1/p' | head -n1)
-    if [ -n "$id" ] && info=$(xwininfo -id "$id" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"; then
-        window=$id
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "no \"Kovra\" window appeared:"; cat "$scratch/app.log"; exit 1; }
+close_window() {
+    kill -KILL "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
 
-width=$(sed -n 's/^ *Width: //p' <<<"$info")
-height=$(sed -n 's/^ *Height: //p' <<<"$info")
+grab() {
+    xwd -id "$window" -out "$out/$1"
+    [ -s "$out/$1" ] || { echo "the window could not be grabbed"; exit 1; }
+    echo "grabbed into $out/$1"
+}
+
+open_window
 echo "\"Kovra\" window $window, $width x $height"
 # The editor at zoom 1 is 866 x 758; the window holds it and the Standalone's own bar.
 [ "$width" -ge 866 ] && [ "$height" -ge 758 ] || { echo "the window is smaller than the editor"; exit 1; }
 
 sleep 1  # the first paint
-xwd -id "$window" -out "$out/kovra-window.xwd"
-[ -s "$out/kovra-window.xwd" ] || { echo "the window could not be grabbed"; exit 1; }
-echo "grabbed into $out/kovra-window.xwd"
+grab kovra-window.xwd
+
+# The library page and the store dialog, at zoom 1 and 2. The editor (866 x 758 at zoom 1)
+# fills the window below the Standalone's bar, inside its border; a point of the editor is
+# clicked where the window shows it.
+click_editor() {
+    local border=$(( (width - 866 * zoom) / 2 ))
+    local top=$(( height - 758 * zoom - border ))
+    xdotool mousemove --window "$window" $(( border + $1 * zoom )) $(( top + $2 * zoom )) click 1
+    sleep 1
+}
+for zoom in 1 2; do
+    if [ "$zoom" -ne 1 ]; then
+        close_window
+        mkdir -p "$HOME/.config/Kovra"
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="zoomFactor" val="%s"/>\n</PROPERTIES>\n' \
+            "$zoom" >"$HOME/.config/Kovra/Kovra.xml"
+        open_window
+        [ "$width" -ge $(( 866 * zoom )) ] || { echo "the window at zoom $zoom is $width wide"; exit 1; }
+        sleep 1
+    fi
+    click_editor 769 69    # the BANKS tab
+    grab "banks-zoom$zoom.xwd"
+    click_editor 777 272   # STORE...
+    grab "store-zoom$zoom.xwd"
+done

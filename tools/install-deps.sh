@@ -12,7 +12,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     # The editor: its fonts, and the Standalone's window on a virtual display.
-    fonts-dejavu-core xvfb x11-utils x11-apps twm
+    fonts-dejavu-core xvfb x11-utils x11-apps twm xdotool
 )
 
 missing=()

@@ -5,10 +5,12 @@
 #include "PresetMenu.h"
 #include "VantuAudioProcessorEditor.h"
 #include "ui/framework/TabNames.h"
+#include "ui/library/LibraryLists.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/KovraLook.h"
 #include "ui/look/Palette.h"
 
+#include "processor/LibraryFavorites.h"
 #include "processor/VantuAudioProcessor.h"
 
 namespace kvui
@@ -48,12 +50,10 @@ KovraHeader::KovraHeader (VantuAudioProcessor* p, VantuAudioProcessorEditor* own
     presetButton.setTooltip ("Presets of the current bank");
     presetButton.onClick = [this] { showPresetMenu(); };
 
-    // The star needs the favorites, which the processor does not keep yet: it shows, empty
-    // and disabled.
     favoriteButton.setLookAndFeel (&look);
     addAndMakeVisible (favoriteButton);
     favoriteButton.setTooltip ("Add the current sound to / remove it from the favorites");
-    favoriteButton.setEnabled (false);
+    favoriteButton.onClick = [this] { toggleFavorite(); };
 
     setupButton.onClick = [this] { editor->showSettingsBox(); };
     aboutButton.onClick = [this] { editor->showAboutBox(); };
@@ -107,13 +107,31 @@ void KovraHeader::selectProgram (int index)
 
 void KovraHeader::showPresetMenu()
 {
-    auto menu = buildPresetMenu (processor->getSlotListing(), processor->getCurrentProgram());
+    auto favorites = listFavoriteFiles (getFavoritesFolder());
+    auto menu = buildPresetMenu (processor->getSlotListing(), processor->getCurrentProgram(), favorites);
     menu.setLookAndFeel (&getSharedLook());
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&presetButton).withMinimumWidth (kMenuMinimumWidth),
-                        [safe = juce::Component::SafePointer<KovraHeader> (this)] (int result) {
-                            if (safe != nullptr && result >= 1 && result <= SlotListing::kSlots)
-                                safe->selectProgram (result - 1);
+                        [safe = juce::Component::SafePointer<KovraHeader> (this), favorites] (int result) {
+                            if (safe != nullptr)
+                                safe->choosePresetMenuItem (result, favorites);
                         });
+}
+
+void KovraHeader::choosePresetMenuItem (int result, const juce::Array<juce::File>& favorites)
+{
+    if (result >= 1 && result <= SlotListing::kSlots)
+        selectProgram (result - 1);
+    else if (juce::isPositiveAndBelow (result - kFirstFavoriteItem, favorites.size()))
+    {
+        processor->loadPatchFromFile (favorites[result - kFirstFavoriteItem], 0);
+        editor->refreshAllControls();
+    }
+}
+
+void KovraHeader::toggleFavorite()
+{
+    favoriteButton.favorite = processor->toggleFavorite();
+    favoriteButton.repaint();
 }
 
 void KovraHeader::resized()
@@ -138,6 +156,14 @@ void KovraHeader::timerCallback()
 
     dxButton.setToggleState (! listing.fmxSound, juce::dontSendNotification);
     fmxButton.setToggleState (listing.fmxSound, juce::dontSendNotification);
+
+    // The star looks on disk only when the live sound's name changed.
+    if (const auto name = processor->getCurrentPatchName(); name != favoriteKey)
+    {
+        favoriteKey = name;
+        favoriteButton.favorite = processor->isFavorite (name);
+        favoriteButton.repaint();
+    }
 
     HeaderDisplay::Status status;
     status.fmxSound = listing.fmxSound;

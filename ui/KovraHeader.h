@@ -35,6 +35,10 @@ public:
     void showPresetMenu();
     // Program index (masked to 0..31) as the program buttons and the menu select it.
     void selectProgram (int index);
+    // What the preset menu's answer does: a program, or a favorite of those it listed tried.
+    void choosePresetMenuItem (int result, const juce::Array<juce::File>& favorites);
+    // The star: the live sound into the favorites, or out of them.
+    void toggleFavorite();
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -65,6 +69,7 @@ public:
 private:
     DisplayMessages messages;
     juce::String lcdLine1, lcdLine2;
+    juce::String favoriteKey;  // the patch name the star last looked up
 
     JUCE_DECLARE_NON_COPYABLE (KovraHeader)
 };

@@ -3,6 +3,7 @@
 //
 // Usage: kovra_editor_pictures <output folder>
 
+#include "processor/UserFolders.h"
 #include "processor/VantuAudioProcessor.h"
 #include "ui/KovraHeader.h"
 #include "ui/KovraPages.h"
@@ -11,11 +12,13 @@
 #include "ui/framework/TabNames.h"
 #include "ui/pages/FmPage.h"
 #include "ui/pages/FmxView.h"
+#include "ui/library/LibraryPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -155,6 +158,49 @@ void pressAt (juce::Component& c, float x, float y)
                                    0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, at, now, 1, false));
 }
 
+// A library with something of every kind in it: banks and a patch of the user's, a DX7
+// SysEx bank, and two favorites.
+void prepareLibrary (VantuAudioProcessor& p)
+{
+    const auto library = userfolders::libraryFolder();
+    library.getChildFile ("User").createDirectory();
+    library.getChildFile ("DX7").createDirectory();
+    p.saveBankFile (library.getChildFile ("User/My Pads.kvb"));
+    p.exportCurrentPatch (library.getChildFile ("User/Bright Keys.kvq"), "Keys");
+    library.getChildFile ("DX7/ROM1A.syx").replaceWithData (p.cartridge.bytes, sizeof (p.cartridge.bytes));
+    for (int program : { 3, 7 })
+    {
+        p.setCurrentProgram (program);
+        p.toggleFavorite();
+    }
+    p.setCurrentProgram (0);
+    (void) p.takeStatusText();
+}
+
+// The BANKS page browsing factory bank A with a patch of it tried, a patch dragged over the
+// bank, and the store dialog.
+void shootLibrary (VantuAudioProcessorEditor& editor, const std::function<void (const juce::String&)>& shoot)
+{
+    editor.getHeader()->selectTab (7);
+    auto& page = dynamic_cast<kvui::LibraryPage&> (*editor.getPages()->getPage (7));
+    page.rescan();
+    page.libraryList.selectRow (page.getLibraryFiles().indexOf (userfolders::libraryFolder().getChildFile ("Factory/Kovra Bank A.kvb")));
+    page.contentsList.selectRow (4);
+    shoot ("banks-library");
+
+    const juce::DragAndDropTarget::SourceDetails drag ("kovra-patch:4", &page.contentsList,
+                                                      page.bankList.getBounds().getTopLeft() + juce::Point<int> (40, 16 * 9 + 8));
+    page.itemDragMove (drag);
+    shoot ("banks-drag");
+    page.itemDragExit (drag);
+
+    page.storeDialog();
+    shoot ("store");
+    page.getDialog()->answer (0);
+    editor.getHeader()->selectProgram (0);
+    editor.getHeader()->selectTab (0);
+}
+
 // Every page and overlay, or for an FMX sound the pages that show it differently.
 bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bool fmxSound)
 {
@@ -207,6 +253,7 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bo
     editor.showAboutBox();
     shoot ("about");
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &editor);
+    shootLibrary (editor, shoot);
 
     // The wheels close up, the pitch wheel held near the top.
     auto& wheels = *editor.getWheels();
@@ -244,6 +291,7 @@ int main (int argc, char** argv)
             prepareSound (dx);
             prepareSound (fmx);
             prepareFmxSound (fmx);
+            prepareLibrary (dx);
             ok = renderAll (dx, 1.0f, folder, false) && renderAll (dx, 2.0f, folder, false)
                  && renderAll (fmx, 1.0f, folder, true) && renderAll (fmx, 2.0f, folder, true);
         }

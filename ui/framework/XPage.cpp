@@ -32,6 +32,12 @@ void XPage::setSectionTitle (int index, const juce::String& title)
     repaint (sections.getReference (index).bounds);
 }
 
+void XPage::setSectionBounds (int index, juce::Rectangle<int> bounds)
+{
+    if (juce::isPositiveAndBelow (index, sections.size()))
+        sections.getReference (index).bounds = bounds;
+}
+
 XKnob* XPage::addKnob (int parameterIndex, int x, int y, const juce::String& label)
 {
     auto* knob = knobs.add (new XKnob (processor, parameterIndex, label));

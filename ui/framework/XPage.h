@@ -25,6 +25,8 @@ public:
     void addSection (const juce::String& title, juce::Rectangle<int> bounds, juce::Colour colour);
     // Retitles section index (in the order added) and repaints its title; others are ignored.
     void setSectionTitle (int index, const juce::String& title);
+    // Moves section index (in the order added) for a page whose layout changes; others are ignored.
+    void setSectionBounds (int index, juce::Rectangle<int> bounds);
     // A knob (70 x 80) or choice box (width x 38) at (x, y) for an extended parameter; an
     // empty label shows the parameter's name. The page keeps them.
     XKnob* addKnob (int parameterIndex, int x, int y, const juce::String& label = {});

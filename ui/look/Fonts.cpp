@@ -45,4 +45,11 @@ juce::Font graphTitle() { return sans (12.0f, juce::Font::bold); }
 juce::Font graphNumber() { return sans (13.0f, juce::Font::bold); }
 juce::Font graphLabel() { return sans (10.0f, juce::Font::bold); }
 juce::Font graphNote() { return sans (9.5f); }
+juce::Font listEntry (bool bold) { return mono (12.0f, bold ? juce::Font::bold : juce::Font::plain); }
+juce::Font listName() { return sans (12.0f); }
+juce::Font listTag() { return sans (9.5f, juce::Font::bold); }
+juce::Font listCategory() { return sans (9.5f); }
+juce::Font listHeading() { return sans (12.5f, juce::Font::bold); }
+juce::Font dragHint() { return sans (12.0f, juce::Font::bold); }
+juce::Font helpText() { return sans (11.0f); }
 } // namespace kvui::Fonts

@@ -38,4 +38,12 @@ juce::Font graphTitle();                     // a graph's title ("ALG 1"): bold 
 juce::Font graphNumber();                    // the algorithm's operator numbers: bold 13
 juce::Font graphLabel();                     // matrix headers and values: bold 10
 juce::Font graphNote();                      // captions, hints and handle numbers: 9.5
+// The BANKS page.
+juce::Font listEntry (bool bold);            // numbered rows of patches: monospaced 12
+juce::Font listName();                       // library file names: 12
+juce::Font listTag();                        // file type tags: bold 9.5
+juce::Font listCategory();                   // categories beside the patches: 9.5
+juce::Font listHeading();                    // "FAVORITES", the bank's name: bold 12.5
+juce::Font dragHint();                       // the hint beside a dragged patch: bold 12
+juce::Font helpText();                       // the page's help: 11
 } // namespace kvui::Fonts
