@@ -42,6 +42,7 @@ TEST (EditorLifecycle, OpenAndCloseWhileRendering)
             editor.getPages()->timerCallback();
         }
         (void) uitest::snapshot (*editor.getHeader());
+        (void) uitest::snapshot (*editor.getPages());
         if (cycle % 10 == 0)
             editor.showSettingsBox();
         p->serviceMessageThreadRequests();

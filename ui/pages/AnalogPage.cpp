@@ -142,13 +142,22 @@ void AnalogPage::refresh()
     repaint();
 }
 
+juce::String AnalogPage::getColorHint() const
+{
+    return juce::String ("= ") + getAnalogColorName (processor != nullptr ? processor->getExtendedParameter (xparam::AWAV) : 0);
+}
+
+juce::String AnalogPage::getCtrl2Hint() const
+{
+    return juce::String ("= ") + getAnalogCtrl2Name (processor != nullptr ? processor->getExtendedParameter (xparam::AWAV) : 0);
+}
+
 void AnalogPage::paint (juce::Graphics& g)
 {
     XPage::paint (g);
-    const int wave = processor != nullptr ? processor->getExtendedParameter (xparam::AWAV) : 0;
     g.setColour (Palette::gold);
     g.setFont (Fonts::knobHint());
-    g.drawText (juce::String ("= ") + getAnalogColorName (wave), colorHint, juce::Justification::centred, true);
-    g.drawText (juce::String ("= ") + getAnalogCtrl2Name (wave), ctrl2Hint, juce::Justification::centred, true);
+    g.drawText (getColorHint(), colorHint, juce::Justification::centred, true);
+    g.drawText (getCtrl2Hint(), ctrl2Hint, juce::Justification::centred, true);
 }
 } // namespace kvui

@@ -24,6 +24,9 @@ public:
     void refresh() override;
     // The base's sections, then what "Color" and "Ctrl 2" mean for the chosen wave.
     void paint (juce::Graphics&) override;
+    // Those two hints ("= Saw+Pulse", "= Pulse W." for the saw).
+    juce::String getColorHint() const;
+    juce::String getCtrl2Hint() const;
 
     juce::TextButton& getWaveButton (int wave) { return *waveButtons[wave]; }
     juce::Label& getEnvelopeHint() { return *envelopeHint; }
