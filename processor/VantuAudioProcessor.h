@@ -33,6 +33,7 @@
 #include "processor/core/BlockModulators.h"
 #include "processor/core/ControllerMap.h"
 #include "processor/core/FmxProgramRef.h"
+#include "processor/core/HostOutput.h"
 #include "processor/core/PatchRandom.h"
 #include "processor/core/KeyCounts.h"
 #include "processor/core/ShortMessageQueue.h"
@@ -467,8 +468,10 @@ public:
     std::atomic<int32_t> lastCcCode { -1 };  // the last controller the dispatch did not handle
     std::atomic<bool> uiRefreshFlag { false };
     std::atomic<int32_t> activeVoiceCount { 0 };
+    // The output scope: the audio thread stores each sample as a relaxed atomic and publishes
+    // the position it writes next once per block; readers load both the same way.
     std::atomic<int32_t> scopeWriteIndex { 0 };
-    int16_t scopeBuffer[1024] {};
+    int16_t scopeBuffer[hostoutput::kScopeSize] {};
     RelaxedAtomic<float> cutoff { 1.0f }, reso { 0.0f }, gain { 1.0f };
     RelaxedAtomic<bool> normalizeDxVelocity { false };
     juce::MidiKeyboardState onScreenKeyboardState;

@@ -22,7 +22,7 @@ int32_t writeHostOutput (const int32_t* left, const int32_t* right, int32_t n, f
         {
             out0[i] = static_cast<float> ((l >> 1) + (r >> 1)) * scale;
         }
-        scope[w] = static_cast<int16_t> (fixed::clampInt ((l + r) >> 10, -32767, 32767));
+        __atomic_store_n (scope + w, static_cast<int16_t> (fixed::clampInt ((l + r) >> 10, -32767, 32767)), __ATOMIC_RELAXED);
         w = (w + 1) & (kScopeSize - 1);
     }
     return w;

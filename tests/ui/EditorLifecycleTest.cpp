@@ -45,6 +45,7 @@ TEST (EditorLifecycle, OpenAndCloseWhileRendering)
             editor.getPages()->timerCallback();
         }
         (void) uitest::snapshot (*editor.getHeader());
+        (void) uitest::snapshot (*editor.getPages());
         p->serviceMessageThreadRequests();
 
         // Both overlays open, and a wheel dragged; every third editor closes mid-drag.

@@ -4,6 +4,7 @@
 // Usage: kovra_editor_pictures <output folder>
 
 #include "processor/UserFolders.h"
+#include "processor/GlobalControls.h"
 #include "processor/VantuAudioProcessor.h"
 #include "ui/KovraHeader.h"
 #include "ui/KovraPages.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -78,6 +80,33 @@ void prepareFmSound (VantuAudioProcessor& p)
         midi.clear();
     }
     p.captureOperatorLevels();
+
+// What the graphs of the sound pages need beside the FM page's electric piano (algorithm 5,
+// three carriers): its voice filter, analog layer, second LFO and sends set, and a chord played
+// long enough to fill the scope.
+void prepareSoundPages (VantuAudioProcessor& p)
+{
+    const std::pair<int, int> values[] = {
+        { xparam::MSUS, 30 }, { xparam::FMOD, 1 }, { xparam::FCUT, 70 }, { xparam::FRES, 45 }, { xparam::FENV, 40 },
+        { xparam::FEA, 10 },  { xparam::FED, 64 }, { xparam::FES, 40 },  { xparam::FER, 60 },  { xparam::ALVL, 30 },
+        { xparam::AWAV, 1 },  { xparam::APW, 40 }, { xparam::L2SH, 4 },  { xparam::L2TR, 20 }, { xparam::CHMX, 20 },
+        { xparam::DLMX, 15 }, { xparam::RVMX, 25 },
+    };
+    for (const auto& [row, value] : values)
+        p.setExtendedParameter (row, value);
+    p.setParameter (p.globalControls[globalctl::kCutoff]->index, 0.8f);
+
+    // The FM page's sound is prepared and playing already.
+    constexpr int kBlock = 512;
+    juce::AudioBuffer<float> audio (2, kBlock);
+    for (int block = 0; block < 12; ++block)
+    {
+        juce::MidiBuffer midi;
+        if (block == 0)
+            for (int key : { 60, 64, 67 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, key, 0.8f), 0);
+        p.processBlock (audio, midi);
+    }
 }
 
 // The sound the pictures show: something in every field of the display.
@@ -87,6 +116,7 @@ void prepareSound (VantuAudioProcessor& p)
     p.setExtendedParameter (1, 7);   // OP2: saw
     p.setExtendedParameter (2, 26);  // OP3: the user wave
     p.setExtendedParameter (4, 15);  // OP5: formant
+    prepareSoundPages (p);
     p.activeVoiceCount = 3;
     p.setDspType (1);                           // SETUP describes the emulation engine
     p.setExtendedParameter (xparam::MWHL, 90);  // the mod wheel part way up
@@ -239,6 +269,13 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bo
     {
         header.selectTab (i);
         shoot ("page-" + juce::String (i + 1) + "-" + tabs[i].toLowerCase());
+        if (tabs[i] == "ANALOG")  // its envelope controls in both modes
+        {
+            p.setExtendedParameter (xparam::AENM, 1);
+            editor.getPages()->timerCallback();
+            shoot ("page-" + juce::String (i + 1) + "-analog-own-adsr");
+            p.setExtendedParameter (xparam::AENM, 0);
+        }
     }
     header.selectTab (0);
     if (auto* fm = dynamic_cast<kvui::FmPage*> (editor.getPages()->getPage (0)))

@@ -35,6 +35,15 @@ juce::Font aboutText() { return sans (12.5f); }
 juce::Font logo() { return sans (44.0f, juce::Font::bold).withHorizontalScale (1.08f); }
 juce::Font tagLine() { return sans (8.5f, juce::Font::bold); }
 
+juce::Font guideText() { return sans (12.5f); }
+juce::Font helpText() { return sans (12.0f); }
+juce::Font noteText() { return sans (11.5f); }
+juce::Font smallNote() { return sans (11.0f); }
+juce::Font knobHint() { return sans (10.0f, juce::Font::bold); }
+juce::Font graphTitle() { return sans (11.0f, juce::Font::bold); }
+juce::Font graphCaption() { return sans (10.0f); }
+juce::Font graphAxis() { return sans (9.5f); }
+
 juce::Font dxLabel() { return sans (10.0f, juce::Font::bold); }
 juce::Font dxValue() { return sans (10.0f); }
 juce::Font labelToggle (int buttonHeight) { return sans (juce::jmin (0.5f * static_cast<float> (buttonHeight), 12.5f), juce::Font::bold); }

@@ -4,10 +4,12 @@
 
 namespace kvui
 {
-// The EASY page: macros, voices, character and sends, with carrier envelopes and a scope.
+// The EASY page: the macros that reshape a DX patch without changing its stored voice,
+// voices and unison, the analog output stage and the effect sends, with a quick guide, the
+// carrier envelopes and the output scope. Message thread.
 class EasyPage : public XPage
 {
 public:
-    using XPage::XPage;
+    explicit EasyPage (VantuAudioProcessor* processor);
 };
 } // namespace kvui

@@ -4,10 +4,11 @@
 
 namespace kvui
 {
-// The FILTER page: the voice filter and its envelope.
+// The FILTER page: the per-voice filter and its own envelope, with the filter's response and
+// a draggable envelope. Message thread.
 class FilterPage : public XPage
 {
 public:
-    using XPage::XPage;
+    explicit FilterPage (VantuAudioProcessor* processor);
 };
 } // namespace kvui

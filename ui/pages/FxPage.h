@@ -4,10 +4,11 @@
 
 namespace kvui
 {
-// The FX page: the master effects and the output.
+// The FX page: chorus, delay and reverb (their sends are on the EASY page), the output stage
+// with its limiter and volume, and a large output scope. Message thread.
 class FxPage : public XPage
 {
 public:
-    using XPage::XPage;
+    explicit FxPage (VantuAudioProcessor* processor);
 };
 } // namespace kvui

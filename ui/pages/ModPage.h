@@ -4,10 +4,12 @@
 
 namespace kvui
 {
-// The MOD page: vibrato, LFO 2, the global filter and the arpeggiator.
+// The MOD page: the vibrato (apart from the DX7 LFO), the second LFO with its destinations
+// and a picture of its shape, the global filter over the whole mix, and the arpeggiator.
+// Message thread.
 class ModPage : public XPage
 {
 public:
-    using XPage::XPage;
+    explicit ModPage (VantuAudioProcessor* processor);
 };
 } // namespace kvui

@@ -1,0 +1,16 @@
+#include "PageBuilding.h"
+
+namespace kvui
+{
+std::unique_ptr<juce::Label> makeNote (const juce::String& text, const juce::Font& font, juce::Colour colour,
+                                       juce::Justification justification)
+{
+    auto label = std::make_unique<juce::Label>();
+    label->setText (text, juce::dontSendNotification);
+    label->setFont (font);
+    label->setJustificationType (justification);
+    label->setColour (juce::Label::textColourId, colour);
+    label->setInterceptsMouseClicks (false, false);
+    return label;
+}
+} // namespace kvui
