@@ -80,6 +80,7 @@ void prepareFmSound (VantuAudioProcessor& p)
         midi.clear();
     }
     p.captureOperatorLevels();
+}
 
 // What the graphs of the sound pages need beside the FM page's electric piano (algorithm 5,
 // three carriers): its voice filter, analog layer, second LFO and sends set, and a chord played

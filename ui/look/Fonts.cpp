@@ -36,11 +36,11 @@ juce::Font logo() { return sans (44.0f, juce::Font::bold).withHorizontalScale (1
 juce::Font tagLine() { return sans (8.5f, juce::Font::bold); }
 
 juce::Font guideText() { return sans (12.5f); }
-juce::Font helpText() { return sans (12.0f); }
+juce::Font pageHelpText() { return sans (12.0f); }
 juce::Font noteText() { return sans (11.5f); }
 juce::Font smallNote() { return sans (11.0f); }
 juce::Font knobHint() { return sans (10.0f, juce::Font::bold); }
-juce::Font graphTitle() { return sans (11.0f, juce::Font::bold); }
+juce::Font graphCornerTitle() { return sans (11.0f, juce::Font::bold); }
 juce::Font graphCaption() { return sans (10.0f); }
 juce::Font graphAxis() { return sans (9.5f); }
 

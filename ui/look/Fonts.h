@@ -28,11 +28,11 @@ juce::Font tagLine();                        // the logo's tag line: bold 8.5
 
 // The sound pages and their graphs.
 juce::Font guideText();                      // the EASY page's quick guide: 12.5
-juce::Font helpText();                       // help paragraphs of a section: 12
+juce::Font pageHelpText();                   // help paragraphs of a section: 12
 juce::Font noteText();                       // short notes beside the knobs: 11.5
 juce::Font smallNote();                      // hints in narrow places: 11
 juce::Font knobHint();                       // what a knob means for the chosen wave: bold 10
-juce::Font graphTitle();                     // the name in a graph's corner: bold 11
+juce::Font graphCornerTitle();               // the name in a graph's corner: bold 11
 juce::Font graphCaption();                   // captions and letters inside graphs: 10
 juce::Font graphAxis();                      // axis labels: 9.5
 

@@ -88,7 +88,7 @@ AnalogPage::AnalogPage (VantuAudioProcessor* p) : XPage (p)
         button->setBounds (waveButton (j));
     }
     addWidgets (*this, oscillatorWidgets);
-    addView (makeNote (oscillatorLines, Fonts::helpText(), Palette::text.withAlpha (0.8f), juce::Justification::topLeft),
+    addView (makeNote (oscillatorLines, Fonts::pageHelpText(), Palette::text.withAlpha (0.8f), juce::Justification::topLeft),
              oscillatorHelp);
 
     addSection ("Analog envelope", envelope, Palette::teal);

@@ -135,7 +135,7 @@ void FilterGraph::paint (juce::Graphics& g)
     drawResponse (g, type, resonance, noteHz (m), on ? Palette::teal.brighter (0.3f) : Palette::textDim, 2.0f, true);
 
     g.setColour (Palette::text);
-    g.setFont (Fonts::graphTitle());
+    g.setFont (Fonts::graphCornerTitle());
     g.drawText (getFilterTypeName (type), 6, 4, 80, 14, juce::Justification::centredLeft, true);
 }
 } // namespace kvui

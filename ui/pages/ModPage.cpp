@@ -78,7 +78,7 @@ ModPage::ModPage (VantuAudioProcessor* p) : XPage (p)
     addView (makeNote ("LP 24 on the whole mix.\nFully open = off.", Fonts::noteText(), Palette::textDim), globalFilterNote);
     addSection ("Arpeggiator", arpeggiator, Palette::panelLight);
     addWidgets (*this, arpeggiatorWidgets);
-    addView (makeNote (arpeggiatorLines, Fonts::helpText(), Palette::text.withAlpha (0.85f), juce::Justification::topLeft),
+    addView (makeNote (arpeggiatorLines, Fonts::pageHelpText(), Palette::text.withAlpha (0.85f), juce::Justification::topLeft),
              arpeggiatorHelp);
 }
 } // namespace kvui
