@@ -48,7 +48,8 @@ int goldPixels (const juce::Image& image)
 
 TEST (SoundPageGraphs, InitVoiceHasTwoCarriersAndTheLowestIsBright)
 {
-    VantuAudioProcessor p;  // INIT VOICE, algorithm 1: OP1 and OP3 are carriers
+    VantuAudioProcessor p;
+    p.initCurrentVoice();  // INIT VOICE, algorithm 1: OP1 and OP3 are carriers
     p.writeVoiceByte (dx7::operatorOffset (3) + dx7::op::kEgLevel1 + 2, 50);  // OP3's L3 apart from OP1's
     kvui::DxEnvGraph graph (&p);
     graph.setBounds (0, 0, 374, 214);
@@ -89,6 +90,7 @@ TEST (SoundPageGraphs, AmpMacrosMoveTheCarrierEnvelopes)
     for (const auto& c : cases)
     {
         VantuAudioProcessor p;
+        p.initCurrentVoice();
         p.setExtendedParameter (c.row, c.value);
         kvui::DxEnvGraph graph (&p);
         graph.setBounds (0, 0, 374, 214);
