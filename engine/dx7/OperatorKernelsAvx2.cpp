@@ -1,0 +1,279 @@
+#include "OperatorKernels.h"
+
+#include "engine/base/FixedPoint.h"
+#include "engine/base/KernelChoice.h"
+
+// The AVX2 build of the operator kernels. Only the functions marked for AVX2 use it (and the
+// bit-manipulation instructions every AVX2 processor has), and only when the processor has
+// it, so the module still runs on any x86-64. Every step is the integer arithmetic of the
+// plain kernels, eight samples at a time.
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#define KOVRA_AVX2_TARGET __attribute__ ((target ("avx2,bmi,bmi2")))
+#define KOVRA_AVX2 KOVRA_AVX2_TARGET __attribute__ ((always_inline)) inline
+
+namespace
+{
+constexpr int kN = fixed::kBlockSize;
+constexpr int kLanes = 8;
+constexpr int kMaxSteps = 6;  // at most one per operator
+
+// Bits s .. s + 31 of each 64-bit product a * b (signed 32-bit lanes), which is the low
+// word of (int64) a * b >> s for 0 < s <= 32: the even lanes multiply in place, the odd ones
+// after a shift down, and each result is moved to its lane's half.
+template <int kShift>
+KOVRA_AVX2 __m256i mulShift (__m256i a, __m256i b) noexcept
+{
+    const __m256i even = _mm256_srli_epi64 (_mm256_mul_epi32 (a, b), kShift);
+    const __m256i odd = _mm256_slli_epi64 (_mm256_mul_epi32 (_mm256_srli_epi64 (a, 32), _mm256_srli_epi64 (b, 32)), 32 - kShift);
+    return _mm256_blend_epi32 (even, odd, 0xAA);
+}
+
+// The two neighbouring words base[offset[i]] and base[offset[i] + 1] of each lane i, the
+// first of every lane in `first` and the second in `second`: eight 64-bit loads, which this
+// family of processors does faster than two gathers.
+KOVRA_AVX2 void neighboursAt (const int32_t* base, __m256i offsets, __m256i& first, __m256i& second) noexcept
+{
+    alignas (32) uint32_t at[kLanes];
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (at), offsets);
+    const auto pairs = [base, &at] (int a, int b) {
+        const __m128i low = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (base + at[a]));
+        return _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (low), reinterpret_cast<const double*> (base + at[b])));
+    };
+    // The pairs of lanes 0, 1, 4, 5 and of lanes 2, 3, 6, 7: the even words of both are the
+    // first words in lane order, the odd words the second.
+    const __m256i p0 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairs (0, 1)), pairs (4, 5), 1);
+    const __m256i p1 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairs (2, 3)), pairs (6, 7), 1);
+    first = _mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (p0), _mm256_castsi256_ps (p1), 0x88));
+    second = _mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (p0), _mm256_castsi256_ps (p1), 0xDD));
+}
+
+// sineLookup. delta * fraction fits 32 bits (CoreTables.cpp checks the table for it), so it
+// is multiplied and shifted in 32-bit lanes.
+KOVRA_AVX2 __m256i sineAt (__m256i phase) noexcept
+{
+    const __m256i entry = _mm256_and_si256 (_mm256_srli_epi32 (phase, 14), _mm256_set1_epi32 (1023));
+    __m256i delta, value;
+    neighboursAt (&sineTable.entries[0].delta, _mm256_slli_epi32 (entry, 1), delta, value);
+    const __m256i fraction = _mm256_and_si256 (phase, _mm256_set1_epi32 (0x3FFF));
+    return _mm256_add_epi32 (value, _mm256_srai_epi32 (_mm256_mullo_epi32 (delta, fraction), 14));
+}
+
+// opwave::sampleAt. The difference of neighbours (within +-2^26 for every table) times the
+// 13-bit fraction needs 64-bit products.
+KOVRA_AVX2 __m256i waveTableAt (__m256i phase, const int32_t* table) noexcept
+{
+    __m256i a, b;
+    neighboursAt (table, _mm256_and_si256 (_mm256_srli_epi32 (phase, 13), _mm256_set1_epi32 (2047)), a, b);
+    const __m256i fraction = _mm256_and_si256 (phase, _mm256_set1_epi32 (0x1FFF));
+    return _mm256_add_epi32 (a, mulShift<13> (_mm256_sub_epi32 (b, a), fraction));
+}
+
+template <bool kWave>
+KOVRA_AVX2 __m256i sampleAt (__m256i phase, __m256i gain, const int32_t* table) noexcept
+{
+    if constexpr (kWave)
+        return mulShift<24> (waveTableAt (phase, table), gain);
+    else
+    {
+        (void) table;
+        return mulShift<24> (sineAt (phase), gain);
+    }
+}
+
+KOVRA_AVX2 __m256i load (const int32_t* p) noexcept
+{
+    return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p));
+}
+
+KOVRA_AVX2 void store (int32_t* out, __m256i y, bool add) noexcept
+{
+    auto* p = reinterpret_cast<__m256i*> (out);
+    _mm256_storeu_si256 (p, add ? _mm256_add_epi32 (_mm256_loadu_si256 (p), y) : y);
+}
+
+// The phases and gains of one step's next eight samples, and their steps to the eight after.
+struct Lanes
+{
+    __m256i phase, phaseStep, gain, gainStep;
+
+    KOVRA_AVX2 static Lanes of (const OperatorStep& s) noexcept
+    {
+        const __m256i lane = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i inc = _mm256_set1_epi32 (static_cast<int> (s.increment));
+        const __m256i step = _mm256_set1_epi32 (s.dgain);
+        return {
+            _mm256_add_epi32 (_mm256_set1_epi32 (static_cast<int> (s.phase)), _mm256_mullo_epi32 (lane, inc)),
+            _mm256_slli_epi32 (inc, 3),
+            _mm256_add_epi32 (_mm256_set1_epi32 (s.gain1), _mm256_mullo_epi32 (_mm256_add_epi32 (lane, _mm256_set1_epi32 (1)), step)),
+            _mm256_slli_epi32 (step, 3),
+        };
+    }
+
+    KOVRA_AVX2 void next() noexcept
+    {
+        phase = _mm256_add_epi32 (phase, phaseStep);
+        gain = _mm256_add_epi32 (gain, gainStep);
+    }
+};
+
+// Eight samples of a step that does not feed back, from sample n.
+KOVRA_AVX2 __m256i eightSamples (const OperatorStep& s, const Lanes& l, int n) noexcept
+{
+    const __m256i p = s.kind == OperatorStep::Kind::modulated ? _mm256_add_epi32 (l.phase, load (s.input + n)) : l.phase;
+    return s.table != nullptr ? sampleAt<true> (p, l.gain, s.table) : sampleAt<false> (p, l.gain, nullptr);
+}
+
+KOVRA_AVX2 void panEight (const OperatorStep& s, const OperatorBlock& block, int n) noexcept
+{
+    const __m256i c = load (s.out + n);
+    store (block.left + n, mulShift<15> (c, _mm256_set1_epi32 (s.leftGain)), true);
+    store (block.right + n, mulShift<15> (c, _mm256_set1_epi32 (s.rightGain)), true);
+}
+
+// The feedback operator, sample by sample: each sample's phase depends on the two before it.
+// With the sine the next offset comes from the 64-bit product before it is cut to a sample:
+// (y[n-1] + (p >> 24)) >> (shift + 1) is (p + y[n-1] * 2^24) >> (shift + 25), and the sample
+// itself is made beside it, off the chain of dependent steps (the sine's |w| <= 2^24 keeps
+// p >> 24 within 32 bits).
+struct FeedbackRun
+{
+    uint32_t phase;
+    uint32_t increment;
+    int32_t gain;
+    int32_t dgain;
+    int32_t y0, y1;
+    uint32_t offset;  // of the next sample
+    int shift;
+    const int32_t* table;
+
+    KOVRA_AVX2 static FeedbackRun of (const OperatorStep& s, const OperatorBlock& block) noexcept
+    {
+        const int32_t y0 = block.feedbackHistory[0], y1 = block.feedbackHistory[1];
+        const int shift = block.feedbackShift;
+        const auto offset = static_cast<uint32_t> ((static_cast<int64_t> (y0) + y1) >> (shift + 1));
+        return { s.phase, s.increment, s.gain1, s.dgain, y0, y1, offset, shift, s.table };
+    }
+
+    // The next sample, with the sine.
+    KOVRA_AVX2 int32_t nextSine() noexcept
+    {
+        gain += dgain;
+        const uint32_t p = phase + offset;
+        const DeltaValue& e = sineTable.entries[_bextr_u32 (p, 14, 10)];
+        const int64_t d = (static_cast<int64_t> (e.delta) * (p & 0x3FFF)) >> 14;
+        const int64_t valueProduct = static_cast<int64_t> (e.value) * gain;
+        const int64_t product = valueProduct + d * gain;  // (value + d) * gain
+        const int64_t withLast = valueProduct + static_cast<int64_t> (y1) * (1 << 24);
+        y0 = y1;
+        y1 = static_cast<int32_t> (product >> 24);
+        offset = static_cast<uint32_t> ((withLast + d * gain) >> (shift + 25));
+        phase += increment;
+        return y1;
+    }
+
+    // The next sample, with a wave table.
+    KOVRA_AVX2 int32_t nextWave() noexcept
+    {
+        gain += dgain;
+        const int32_t y = operatorSample<true> (phase + offset, table, gain);
+        y0 = y1;
+        y1 = y;
+        offset = static_cast<uint32_t> ((static_cast<int64_t> (y0) + y1) >> (shift + 1));
+        phase += increment;
+        return y;
+    }
+
+    template <bool kWave>
+    KOVRA_AVX2 int32_t next() noexcept
+    {
+        return kWave ? nextWave() : nextSine();
+    }
+};
+
+// Steps without feedback: each over the whole block in turn.
+KOVRA_AVX2_TARGET void renderPlain (const OperatorStep* steps, int count, const OperatorBlock& block) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const OperatorStep& s = steps[i];
+        Lanes l = Lanes::of (s);
+        for (int n = 0; n < kN; n += kLanes)
+        {
+            store (s.out + n, eightSamples (s, l, n), s.add);
+            l.next();
+        }
+        if (s.panned)
+            for (int n = 0; n < kN; n += kLanes)
+                panEight (s, block, n);
+    }
+}
+
+// With a feedback step the block goes eight samples at a time through every step in order,
+// the feedback operator's own samples made eight ahead into raw, so that its chain of
+// dependent steps runs beside the other steps' independent work. Each sample of a bus
+// depends only on the same sample of the buses before it, so this order gives the same
+// result as whole blocks one step after the other.
+template <bool kWave>
+KOVRA_AVX2_TARGET void renderWithFeedback (const OperatorStep* steps, int count, int feedbackStep,
+                                           const OperatorBlock& block) noexcept
+{
+    alignas (32) int32_t raw[kN];
+    FeedbackRun run = FeedbackRun::of (steps[feedbackStep], block);
+    Lanes lanes[kMaxSteps];
+    for (int i = 0; i < count; ++i)
+        lanes[i] = Lanes::of (steps[i]);
+
+    for (int k = 0; k < kLanes; ++k)
+        raw[k] = run.next<kWave>();
+    for (int n = 0; n < kN; n += kLanes)
+    {
+        const bool ahead = n + kLanes < kN;
+        for (int k = 0; k < kLanes; ++k)
+        {
+            if (ahead)
+                raw[n + kLanes + k] = run.next<kWave>();
+            if (k < count)
+            {
+                const OperatorStep& s = steps[k];
+                store (s.out + n, k == feedbackStep ? load (raw + n) : eightSamples (s, lanes[k], n), s.add);
+                lanes[k].next();
+                if (s.panned)
+                    panEight (s, block, n);
+            }
+        }
+    }
+    block.feedbackHistory[0] = run.y0;
+    block.feedbackHistory[1] = run.y1;
+}
+
+void render (const OperatorStep* steps, int count, const OperatorBlock& block) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (steps[i].kind == OperatorStep::Kind::feedback)
+        {
+            steps[i].table != nullptr ? renderWithFeedback<true> (steps, count, i, block)
+                                      : renderWithFeedback<false> (steps, count, i, block);
+            return;
+        }
+    renderPlain (steps, count, block);
+}
+
+constexpr OperatorKernels kAvx2 { render };
+} // namespace
+
+const OperatorKernels* OperatorKernels::avx2() noexcept
+{
+    return kernelchoice::cpuHasAvx2() ? &kAvx2 : nullptr;
+}
+
+#else
+
+const OperatorKernels* OperatorKernels::avx2() noexcept
+{
+    return nullptr;
+}
+
+#endif
