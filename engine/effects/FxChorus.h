@@ -30,11 +30,8 @@ struct FxChorus
     {
         if (! s.on)
         {
-            for (int i = 0; i < count; ++i)
-            {
-                left.write (l[i]);
-                right.write (r[i]);
-            }
+            left.writeBlock (l, count);
+            right.writeBlock (r, count);
             phase += s.increment * static_cast<uint32_t> (count);
             return;
         }

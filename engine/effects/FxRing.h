@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace xdsp
@@ -29,6 +31,26 @@ struct FxRing
     {
         data[counter & mask] = v;
         ++counter;
+    }
+
+    // Writes x[0] .. x[count - 1] as count single writes would: of a block longer than the
+    // ring only the last ring's worth stays.
+    void writeBlock (const int32_t* x, int count) noexcept
+    {
+        if (count < 1)
+            return;
+        const auto size = static_cast<int> (mask + 1);
+        if (count > size)
+        {
+            counter += static_cast<uint32_t> (count - size);
+            x += count - size;
+            count = size;
+        }
+        const auto at = static_cast<int> (counter & mask);
+        const int first = std::min (count, size - at);
+        std::memcpy (data.data() + at, x, sizeof (int32_t) * static_cast<size_t> (first));
+        std::memcpy (data.data(), x + first, sizeof (int32_t) * static_cast<size_t> (count - first));
+        counter += static_cast<uint32_t> (count);
     }
 
     // The sample written n samples before the last one written (n = 0: the last one).

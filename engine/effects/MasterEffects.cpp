@@ -67,6 +67,49 @@ int64_t MasterEffects::delayTimeSamples (int rate, int32_t sync, int32_t timeMs,
     return static_cast<int64_t> (rate) * timeMs / 1000;
 }
 
+// The stages' state and settings are copied into locals for the loops, so the compiler need
+// not take a write to a sample for one to the state; the results are the same.
+template <bool kBody, bool kAir>
+void MasterEffects::runShelves (int32_t* left, int32_t* right, int count, ShelfCoefficients body,
+                                ShelfCoefficients air) noexcept
+{
+    FxShelf bl = bodyLeft, br = bodyRight, al = airLeft, ar = airRight;
+    for (int i = 0; i < count; ++i)
+    {
+        int32_t l = left[i], r = right[i];
+        if constexpr (kBody)
+        {
+            l = bl.process (l, body);
+            r = br.process (r, body);
+        }
+        if constexpr (kAir)
+        {
+            l = al.process (l, air);
+            r = ar.process (r, air);
+        }
+        left[i] = l;
+        right[i] = r;
+    }
+    bodyLeft = bl;
+    bodyRight = br;
+    airLeft = al;
+    airRight = ar;
+}
+
+template <typename Stage>
+void MasterEffects::runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
+                                typename Stage::Settings settings) noexcept
+{
+    Stage l = leftStage, r = rightStage;
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = l.process (left[i], settings);
+        right[i] = r.process (right[i], settings);
+    }
+    leftStage = l;
+    rightStage = r;
+}
+
 void MasterEffects::updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept
 {
     // 100 semitones upward from MIDI pitch 34.5 over the control's range.
@@ -202,19 +245,12 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
             right[i] = filterRight.process (right[i]);
         }
 
-    if (body != kShelfFlat)
-        for (int i = 0; i < count; ++i)
-        {
-            left[i] = bodyLeft.process (left[i], bodyRecord);
-            right[i] = bodyRight.process (right[i], bodyRecord);
-        }
-
-    if (air != kShelfFlat)
-        for (int i = 0; i < count; ++i)
-        {
-            left[i] = airLeft.process (left[i], airRecord);
-            right[i] = airRight.process (right[i], airRecord);
-        }
+    if (body != kShelfFlat && air != kShelfFlat)
+        runShelves<true, true> (left, right, count, bodyRecord, airRecord);
+    else if (body != kShelfFlat)
+        runShelves<true, false> (left, right, count, bodyRecord, airRecord);
+    else if (air != kShelfFlat)
+        runShelves<false, true> (left, right, count, bodyRecord, airRecord);
 
     chorus.process (left, right, count, chorusSettings);
 
@@ -236,19 +272,19 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
             right[i] = fixed::saturate32 (mid - side);
         }
 
-    for (int i = 0; i < count; ++i)
-    {
-        left[i] = scaleQ24 (left[i], levelGain);
-        right[i] = scaleQ24 (right[i], levelGain);
-    }
-
-    if (outputStageOn)
+    // At unity the level changes no sample: (x * 2^24) >> 24 is x.
+    if (levelGain != kUnity)
         for (int i = 0; i < count; ++i)
         {
-            left[i] = outputLeft.process (left[i], outputSettings);
-            right[i] = outputRight.process (right[i], outputSettings);
+            left[i] = scaleQ24 (left[i], levelGain);
+            right[i] = scaleQ24 (right[i], levelGain);
         }
 
-    limiter.process (left, right, count, limiterSettings, limiterOn);
+    if (outputStageOn)
+        runLocally (outputLeft, outputRight, left, right, count, outputSettings);
+
+    FxLimiter l = limiter;
+    l.process (left, right, count, limiterSettings, limiterOn);
+    limiter = l;
 }
 } // namespace xdsp

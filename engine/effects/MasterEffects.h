@@ -59,6 +59,11 @@ public:
 
 private:
     void updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept;
+    template <bool kBody, bool kAir>
+    void runShelves (int32_t* left, int32_t* right, int count, ShelfCoefficients body, ShelfCoefficients air) noexcept;
+    template <typename Stage>
+    static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
+                            typename Stage::Settings settings) noexcept;
 
     int32_t sampleRate = 44100;
     const DspTables* tables = nullptr;
