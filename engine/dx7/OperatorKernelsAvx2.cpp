@@ -134,10 +134,6 @@ KOVRA_AVX2 void panEight (const OperatorStep& s, const OperatorBlock& block, int
 }
 
 // The feedback operator, sample by sample: each sample's phase depends on the two before it.
-// With the sine the next offset comes from the 64-bit product before it is cut to a sample:
-// (y[n-1] + (p >> 24)) >> (shift + 1) is (p + y[n-1] * 2^24) >> (shift + 25), and the sample
-// itself is made beside it, off the chain of dependent steps (the sine's |w| <= 2^24 keeps
-// p >> 24 within 32 bits).
 struct FeedbackRun
 {
     uint32_t phase;
@@ -145,51 +141,83 @@ struct FeedbackRun
     int32_t gain;
     int32_t dgain;
     int32_t y0, y1;
-    uint32_t offset;  // of the next sample
     int shift;
     const int32_t* table;
+    // With the sine (and a shift of 0..15): the next phase's low 24 bits are bits k .. k + 23
+    // of `chain`, k = shift + 25, and controlIndex and controlFraction extract its table
+    // index and fraction.
+    uint64_t chain = 0;
+    uint64_t controlIndex = 0, controlFraction = 0;
+    int k = 0;
 
     KOVRA_AVX2 static FeedbackRun of (const OperatorStep& s, const OperatorBlock& block) noexcept
     {
-        const int32_t y0 = block.feedbackHistory[0], y1 = block.feedbackHistory[1];
-        const int shift = block.feedbackShift;
-        const auto offset = static_cast<uint32_t> ((static_cast<int64_t> (y0) + y1) >> (shift + 1));
-        return { s.phase, s.increment, s.gain1, s.dgain, y0, y1, offset, shift, s.table };
+        FeedbackRun r { s.phase, s.increment, s.gain1, s.dgain, block.feedbackHistory[0], block.feedbackHistory[1],
+                        block.feedbackShift, s.table };
+        if (chains (s, block))
+        {
+            r.k = r.shift + 25;
+            r.controlIndex = static_cast<uint64_t> (r.k + 14) | (10u << 8);
+            r.controlFraction = static_cast<uint64_t> (r.k) | (14u << 8);
+            r.chain = static_cast<uint64_t> ((r.phase + r.offset()) & 0xFFFFFF) << r.k;
+        }
+        return r;
     }
 
-    // The next sample, with the sine.
-    KOVRA_AVX2 int32_t nextSine() noexcept
+    // Whether the step can take the short chain: the sine, and a shift that keeps k + 24
+    // within 64 bits.
+    static bool chains (const OperatorStep& s, const OperatorBlock& block) noexcept
+    {
+        return s.table == nullptr && block.feedbackShift >= 0 && block.feedbackShift <= 15;
+    }
+
+    KOVRA_AVX2 uint32_t offset() const noexcept
+    {
+        return static_cast<uint32_t> ((static_cast<int64_t> (y0) + y1) >> (shift + 1));
+    }
+
+    // The next sample, with the sine, cut short: the next phase is taken from the 64-bit
+    // product before it becomes a sample. Its offset (y[n-1] + (p >> 24)) >> (shift + 1),
+    // plus the next phase, is (p + y[n-1] * 2^24 + phase * 2^k) >> k, and the low 24 bits of
+    // that (all the sine reads) survive the sum taken modulo 2^64 while k + 24 <= 64. The
+    // sample itself, p >> 24, is made beside the chain (the sine's |w| <= 2^24 keeps it within
+    // 32 bits).
+    KOVRA_AVX2 int32_t nextSineChained() noexcept
     {
         gain += dgain;
-        const uint32_t p = phase + offset;
-        const DeltaValue& e = sineTable.entries[_bextr_u32 (p, 14, 10)];
-        const int64_t d = (static_cast<int64_t> (e.delta) * (p & 0x3FFF)) >> 14;
+        const DeltaValue& e = sineTable.entries[__bextr_u64 (chain, controlIndex)];
+        const auto fraction = static_cast<int64_t> (__bextr_u64 (chain, controlFraction));
+        const int64_t d = (static_cast<int64_t> (e.delta) * fraction) >> 14;
         const int64_t valueProduct = static_cast<int64_t> (e.value) * gain;
-        const int64_t product = valueProduct + d * gain;  // (value + d) * gain
-        const int64_t withLast = valueProduct + static_cast<int64_t> (y1) * (1 << 24);
-        y0 = y1;
-        y1 = static_cast<int32_t> (product >> 24);
-        offset = static_cast<uint32_t> ((withLast + d * gain) >> (shift + 25));
+        const int64_t deltaProduct = d * gain;
         phase += increment;
+        const uint64_t base = static_cast<uint64_t> (valueProduct) + (static_cast<uint64_t> (static_cast<int64_t> (y1)) << 24)
+                              + (static_cast<uint64_t> (phase & 0xFFFFFF) << k);
+        chain = base + static_cast<uint64_t> (deltaProduct);
+        y0 = y1;
+        y1 = static_cast<int32_t> ((valueProduct + deltaProduct) >> 24);
         return y1;
     }
 
-    // The next sample, with a wave table.
-    KOVRA_AVX2 int32_t nextWave() noexcept
+    // The next sample as the plain kernel makes it.
+    template <bool kWave>
+    KOVRA_AVX2 int32_t nextPlain() noexcept
     {
         gain += dgain;
-        const int32_t y = operatorSample<true> (phase + offset, table, gain);
+        const int32_t y = operatorSample<kWave> (phase + offset(), table, gain);
         y0 = y1;
         y1 = y;
-        offset = static_cast<uint32_t> ((static_cast<int64_t> (y0) + y1) >> (shift + 1));
         phase += increment;
         return y;
     }
 
-    template <bool kWave>
+    template <bool kChained>
     KOVRA_AVX2 int32_t next() noexcept
     {
-        return kWave ? nextWave() : nextSine();
+        if constexpr (kChained)
+            return nextSineChained();
+        else
+            return table != nullptr ? nextPlain<true>() : nextPlain<false>();
     }
 };
 
@@ -216,7 +244,7 @@ KOVRA_AVX2_TARGET void renderPlain (const OperatorStep* steps, int count, const 
 // dependent steps runs beside the other steps' independent work. Each sample of a bus
 // depends only on the same sample of the buses before it, so this order gives the same
 // result as whole blocks one step after the other.
-template <bool kWave>
+template <bool kChained>
 KOVRA_AVX2_TARGET void renderWithFeedback (const OperatorStep* steps, int count, int feedbackStep,
                                            const OperatorBlock& block) noexcept
 {
@@ -227,14 +255,14 @@ KOVRA_AVX2_TARGET void renderWithFeedback (const OperatorStep* steps, int count,
         lanes[i] = Lanes::of (steps[i]);
 
     for (int k = 0; k < kLanes; ++k)
-        raw[k] = run.next<kWave>();
+        raw[k] = run.next<kChained>();
     for (int n = 0; n < kN; n += kLanes)
     {
         const bool ahead = n + kLanes < kN;
         for (int k = 0; k < kLanes; ++k)
         {
             if (ahead)
-                raw[n + kLanes + k] = run.next<kWave>();
+                raw[n + kLanes + k] = run.next<kChained>();
             if (k < count)
             {
                 const OperatorStep& s = steps[k];
@@ -254,8 +282,8 @@ void render (const OperatorStep* steps, int count, const OperatorBlock& block) n
     for (int i = 0; i < count; ++i)
         if (steps[i].kind == OperatorStep::Kind::feedback)
         {
-            steps[i].table != nullptr ? renderWithFeedback<true> (steps, count, i, block)
-                                      : renderWithFeedback<false> (steps, count, i, block);
+            FeedbackRun::chains (steps[i], block) ? renderWithFeedback<true> (steps, count, i, block)
+                                                  : renderWithFeedback<false> (steps, count, i, block);
             return;
         }
     renderPlain (steps, count, block);

@@ -260,12 +260,15 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
     const BlockModulation& mod = modulation != nullptr ? *modulation : kNoModulation;
     const int32_t* ext = mod.extendedParameters != nullptr ? mod.extendedParameters : extendedParameters;
 
-    alignas (32) int32_t sumLeft[kBlock] {};
-    alignas (32) int32_t sumRight[kBlock] {};
+    alignas (32) int32_t sumLeft[kBlock];
+    alignas (32) int32_t sumRight[kBlock];
     alignas (32) int32_t analogLeft[kBlock];  // cleared when the analog layer runs
     alignas (32) int32_t analogRight[kBlock];
     alignas (32) int32_t bufferLeft[kBlock];
     alignas (32) int32_t bufferRight[kBlock];
+
+    mix->clear (sumLeft);
+    mix->clear (sumRight);
 
     // Vibrato fades in over the vibrato delay, in steps of one block.
     if (vibratoFade < kOne)
@@ -301,7 +304,7 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
             n.pitchOffset = static_cast<int32_t> ((static_cast<int64_t> (p.offset + drift[i]) * fixed::kCent) >> 4);
             if (controls == nullptr)
                 continue;
-            std::fill (bufferLeft, bufferLeft + kBlock, 0);
+            mix->clear (bufferLeft);
             if (! controls->anyOperatorPan)
             {
                 n.render (bufferLeft, lfoValue, lfoDelay, *controls, nullptr);
@@ -309,7 +312,7 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
             }
             else
             {
-                std::fill (bufferRight, bufferRight + kBlock, 0);
+                mix->clear (bufferRight);
                 n.render (bufferLeft, lfoValue, lfoDelay, *controls, bufferRight);
                 mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferRight, p.leftGain, p.rightGain);
             }
@@ -358,8 +361,8 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
             const UnisonPlacement p = placeUnisonCopy (j, n, width, detune, vibrato);
             context.detune = static_cast<int32_t> ((static_cast<int64_t> (p.offset) + drift[j]) * 100 / 16);
             context.analogInput = j == 0 && analogRan ? analogMono : nullptr;
-            std::fill (bufferLeft, bufferLeft + kBlock, 0);
-            std::fill (bufferRight, bufferRight + kBlock, 0);
+            mix->clear (bufferLeft);
+            mix->clear (bufferRight);
             fmxLayers[j].render (bufferLeft, bufferRight, kBlock, &context);
             if (n == 1)
                 mix->addSaturating (sumLeft, sumRight, bufferLeft, bufferRight);
@@ -394,8 +397,8 @@ bool SynthVoice::renderAnalogLayer (int32_t* analogLeft, int32_t* analogRight, c
         return false;
     }
 
-    std::fill (analogLeft, analogLeft + kBlock, 0);
-    std::fill (analogRight, analogRight + kBlock, 0);
+    mix->clear (analogLeft);
+    mix->clear (analogRight);
     const int32_t key = note + 12 * readLiveParameter (ext, xparam::AOCT);
     const int32_t detune = 8 * readLiveParameter (ext, xparam::ADET);
     const int32_t base = fixed::saturate32 (vibrato + (static_cast<int64_t> (key) * 100 + mod.pitchBendCents) * 16);

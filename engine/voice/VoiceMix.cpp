@@ -3,6 +3,8 @@
 #include "engine/base/FixedPoint.h"
 #include "engine/base/KernelChoice.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int kBlock = fixed::kBlockSize;
@@ -50,7 +52,12 @@ int32_t peak (const int32_t* x) noexcept
     return static_cast<int32_t> (p > INT32_MAX ? INT32_MAX : p);
 }
 
-constexpr VoiceMix kScalar { addNoteOutput, addSaturating, addScaledSaturating, peak };
+void clear (int32_t* x) noexcept
+{
+    std::fill (x, x + kBlock, 0);
+}
+
+constexpr VoiceMix kScalar { addNoteOutput, addSaturating, addScaledSaturating, peak, clear };
 } // namespace
 
 const VoiceMix& VoiceMix::scalar() noexcept

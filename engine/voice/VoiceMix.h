@@ -18,11 +18,14 @@ struct VoiceMix
                                           int32_t leftGain, int32_t rightGain) noexcept;
     // The largest |x[j]|, at most INT32_MAX.
     using Peak = int32_t (*) (const int32_t* x) noexcept;
+    // x[j] = 0 (a few stores, not a string instruction with its start-up cost).
+    using Clear = void (*) (int32_t* x) noexcept;
 
     AddNoteOutput addNoteOutput;
     AddSaturating addSaturating;
     AddScaledSaturating addScaledSaturating;
     Peak peak;
+    Clear clear;
 
     static const VoiceMix& scalar() noexcept;
     // Null when the processor lacks AVX2.

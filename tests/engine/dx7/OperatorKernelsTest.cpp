@@ -34,9 +34,10 @@ struct Tables
         noise[2048] = noise[0];
     }
 
+    // The sine half the time, else the noise or one of the 25 waves.
     const int32_t* pick (std::mt19937& rng) const
     {
-        const int k = std::uniform_int_distribution<int> (0, 27) (rng);
+        const int k = std::uniform_int_distribution<int> (0, 51) (rng);
         return k == 0 ? noise.data() : k <= 25 ? getOperatorWaveTable (k) : nullptr;
     }
 
