@@ -26,9 +26,18 @@ struct FxDelay
 
     // The state lives in locals for the loop, so the compiler need not take a write to a
     // sample or to the lines for one to the state. With the mix at 0 the output is left as it
-    // is (the echo adds nothing) while the lines run on.
-    void process (int32_t* l, int32_t* r, int count, const Settings& settings) noexcept
+    // is (the echo adds nothing) while the lines run on. A silent block (inputSilent: every
+    // sample 0) into lines that hold only zeros, with the damping at rest, reads and writes
+    // only zeros and adds nothing: only the counters and the delay-time glide move.
+    void process (int32_t* l, int32_t* r, int count, const Settings& settings, bool inputSilent) noexcept
     {
+        if (inputSilent && dampLeft == 0 && dampRight == 0 && left.allZero() && right.allZero())
+        {
+            left.writeZerosToSilentRing (count);
+            right.writeZerosToSilentRing (count);
+            glide (settings.target, count);
+            return;
+        }
         const Settings s = settings;
         int32_t* const lineLeft = left.data.data();
         int32_t* const lineRight = right.data.data();
@@ -36,6 +45,7 @@ struct FxDelay
         uint32_t at = left.counter;  // both lines are written together
         int32_t t = smoothedTime;
         int32_t dl = dampLeft, dr = dampRight;
+        int32_t writtenLeft = 0, writtenRight = 0;
         for (int i = 0; i < count; ++i)
         {
             t += (s.target - t) >> 11;
@@ -60,8 +70,12 @@ struct FxDelay
                 inLeft = l[i] + fbLeft;
                 inRight = r[i] + fbRight;
             }
-            lineLeft[at & maskLeft] = 4 * softClipLookup (inLeft >> 2);
-            lineRight[at & maskRight] = 4 * softClipLookup (inRight >> 2);
+            const int32_t writeLeft = 4 * softClipLookup (inLeft >> 2);
+            const int32_t writeRight = 4 * softClipLookup (inRight >> 2);
+            lineLeft[at & maskLeft] = writeLeft;
+            lineRight[at & maskRight] = writeRight;
+            writtenLeft |= writeLeft;
+            writtenRight |= writeRight;
             ++at;
 
             if (s.mix != 0)
@@ -71,12 +85,28 @@ struct FxDelay
             }
         }
         left.counter = right.counter = at;
+        left.countWrites (count, writtenLeft == 0);
+        right.countWrites (count, writtenRight == 0);
         smoothedTime = t;
         dampLeft = dl;
         dampRight = dr;
     }
 
 private:
+    // count steps of the delay-time glide, stopping early at its fixed point.
+    void glide (int32_t target, int count) noexcept
+    {
+        int32_t t = smoothedTime;
+        for (int i = 0; i < count; ++i)
+        {
+            const int32_t step = (target - t) >> 11;
+            if (step == 0)
+                break;
+            t += step;
+        }
+        smoothedTime = t;
+    }
+
     static int32_t tap (const int32_t* line, uint32_t mask, uint32_t at, uint32_t n, int64_t f) noexcept
     {
         const int64_t a = line[(at - n) & mask];

@@ -15,6 +15,7 @@ struct FxRing
     std::vector<int32_t> data;
     uint32_t mask = 0;
     uint32_t counter = 0;
+    uint32_t zeroRun = 0;  // how many of the latest writes were 0, at most 2^31 (kept by the owner)
 
     // Message thread (prepare): the smallest power of two not below atLeast, zero-filled.
     void resize (size_t atLeast)
@@ -25,6 +26,25 @@ struct FxRing
         data.assign (size, 0);
         mask = static_cast<uint32_t> (size - 1);
         counter = 0;
+        zeroRun = static_cast<uint32_t> (size);
+    }
+
+    // Every slot holds 0.
+    bool allZero() const noexcept { return zeroRun > mask; }
+
+    // After count writes: whether all of them were 0 (any other write starts the run again).
+    void countWrites (int count, bool allWereZero) noexcept
+    {
+        constexpr uint32_t kLongest = 1u << 31;
+        const auto n = static_cast<uint32_t> (count < 0 ? 0 : count);
+        zeroRun = ! allWereZero ? 0 : (zeroRun >= kLongest - n ? kLongest : zeroRun + n);
+    }
+
+    // count writes of 0 into a ring that holds only zeros: only the counter moves.
+    void writeZerosToSilentRing (int count) noexcept
+    {
+        counter += static_cast<uint32_t> (count);
+        countWrites (count, true);
     }
 
     void write (int32_t v) noexcept

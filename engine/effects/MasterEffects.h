@@ -61,9 +61,10 @@ private:
     void updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept;
     template <bool kBody, bool kAir>
     void runShelves (int32_t* left, int32_t* right, int count, ShelfCoefficients body, ShelfCoefficients air) noexcept;
-    template <typename Stage>
+    template <typename Stage, typename... Settings>
     static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
-                            typename Stage::Settings settings) noexcept;
+                            Settings... settings) noexcept;
+    static bool isSilent (const int32_t* left, const int32_t* right, int count) noexcept;
 
     int32_t sampleRate = 44100;
     const DspTables* tables = nullptr;

@@ -83,6 +83,21 @@ TEST (GoldenProcessorRender, EffectsAndExtrasSwitchedAlongTheWay)
     EXPECT_EQ (g.sum.value(), 0x85488C5A5CB19DBBull);
 }
 
+// A fresh processor idles with effects at their defaults, has its effects switched on while
+// still silent, then plays.
+TEST (GoldenProcessorRender, IdleThenEffectsThenNotes)
+{
+    GoldenRender g (48000.0, 480);
+    g.play (1.0);
+    g.p->setExtendedParameter (xparam::CHMX, 30);
+    g.p->setExtendedParameter (xparam::RVMX, 20);
+    g.p->setExtendedParameter (xparam::DLMX, 25);
+    g.play (0.5);
+    g.play (0.5, GoldenRender::chord (8, 40, 3, true));
+    g.play (1.0, GoldenRender::chord (8, 40, 3, false));
+    EXPECT_EQ (g.sum.value(), 0x8067CA3BFA07C6E7ull);
+}
+
 // 32 notes at 96 kHz in large blocks, the voice on the log-domain engine.
 TEST (GoldenProcessorRender, ThirtyTwoNotesAt96kHz)
 {

@@ -328,12 +328,12 @@ TEST (MasterEffects, ChorusSweepRunsWhileOff)
         x.right[i] = lcg.noise (kUnity / 2);
     }
     Stereo y = x;
-    off.process (x.left.data(), x.right.data(), 3000, offSettings);
-    silent.process (y.left.data(), y.right.data(), 3000, mixZero);
+    off.process (x.left.data(), x.right.data(), 3000, offSettings, false);
+    silent.process (y.left.data(), y.right.data(), 3000, mixZero, false);
     EXPECT_EQ (off.phase, silent.phase);
     EXPECT_EQ (x.left, y.left); // mix 0 passes the input
-    off.process (x.left.data() + 3000, x.right.data() + 3000, 3000, on);
-    silent.process (y.left.data() + 3000, y.right.data() + 3000, 3000, on);
+    off.process (x.left.data() + 3000, x.right.data() + 3000, 3000, on, false);
+    silent.process (y.left.data() + 3000, y.right.data() + 3000, 3000, on, false);
     EXPECT_EQ (x.left, y.left);
     EXPECT_EQ (x.right, y.right);
 }
@@ -527,6 +527,7 @@ TEST (MasterEffects, GoldenRenders)
         int rate;
         void (*setUp) (Chain&);
         std::vector<Change> changes;
+        double soundFrom = 0.0;  // silence before it
     };
     const Case cases[] = {
         { "defaults", 0x2E6F89949B98582Eull, 44100, [] (Chain&) {}, {} },
@@ -547,19 +548,23 @@ TEST (MasterEffects, GoldenRenders)
           { { 0.2, [] (Chain& c) { c.tremoloGain = kUnity / 2; c.panPosition = 700; } },
             { 2.0, [] (Chain& c) { c.ext[xparam::DLFB] = 50; c.ext[xparam::DLMX] = 30; c.ext[xparam::CTRB] = 40; } },
             { 3.7, [] (Chain& c) { c.ext[xparam::DLFB] = 0; c.ext[xparam::CDRV] = 80; c.tremoloGain = kUnity; } } } },
+        { "defaults from a silent start", 0x2AAC7A9C1BBB71E5ull, 44100, [] (Chain&) {}, {}, 0.3 },
+        { "everything switched on while silent from the start", 0xDFBA232BA7C190F3ull, 48000, [] (Chain&) {},
+          { { 1.0, [] (Chain& c) { c.everythingOn(); } } }, 0.3 },
     };
     const int blockSizes[] = { 512, 64, 1, 300, 37 };
     for (const auto& c : cases)
     {
         Chain chain (c.rate);
         c.setUp (chain);
-        // Sound for 0.3 s, silence until 3.5 s, sound until 4 s.
+        // Sound until 0.3 s (from soundFrom), silence until 3.5 s, sound until 4 s.
         const auto n = static_cast<size_t> (4 * c.rate);
         Stereo s (n);
         Lcg lcg;
         for (size_t i = 0; i < n; ++i)
         {
-            if (i >= static_cast<size_t> (0.3 * c.rate) && i < static_cast<size_t> (3.5 * c.rate))
+            if (i < static_cast<size_t> (c.soundFrom * c.rate)
+                || (i >= static_cast<size_t> (0.3 * c.rate) && i < static_cast<size_t> (3.5 * c.rate)))
                 continue;
             s.left[i] = static_cast<int32_t> ((i % 173) * (kUnity / 173)) - kUnity / 2 + lcg.noise (kUnity / 10);
             s.right[i] = static_cast<int32_t> ((i % 251) * (kUnity / 251)) - kUnity / 2 + lcg.noise (kUnity / 10);
