@@ -15,6 +15,8 @@
 //   y = (int64) w * (gain1 + (n + 1) * dgain) >> 24, truncated to 32 bits
 // y overwrites out[n] or is added to it (wrapping). A panned step then adds out[n] * leftGain
 // >> 15 and out[n] * rightGain >> 15 (64-bit products) into the two sides of the note.
+// Plain data, left uninitialised by default (FmCore fills what it uses every block; value-
+// initialise one to start from zeros).
 struct OperatorStep
 {
     enum class Kind : uint8_t
@@ -24,18 +26,18 @@ struct OperatorStep
         feedback,
     };
 
-    Kind kind = Kind::unmodulated;
-    bool add = false;
-    bool panned = false;
-    int32_t* out = nullptr;
-    const int32_t* input = nullptr;  // modulated only
-    const int32_t* table = nullptr;  // null: the sine
-    uint32_t phase = 0;
-    uint32_t increment = 0;
-    int32_t gain1 = 0;
-    int32_t dgain = 0;
-    int32_t leftGain = 0;   // panned only, Q15
-    int32_t rightGain = 0;
+    Kind kind;
+    bool add;
+    bool panned;
+    int32_t* out;
+    const int32_t* input;  // modulated only
+    const int32_t* table;  // null: the sine
+    uint32_t phase;
+    uint32_t increment;
+    int32_t gain1;
+    int32_t dgain;
+    int32_t leftGain;  // panned only, Q15
+    int32_t rightGain;
 };
 
 // Where a note's block goes and the feedback operator's state, for one render of steps.

@@ -145,10 +145,12 @@ struct FeedbackRun
     const int32_t* table;
     // With the sine (and a shift of 0..15): the next phase's low 24 bits are bits k .. k + 23
     // of `chain`, k = shift + 25, and controlIndex and controlFraction extract its table
-    // index and fraction.
+    // index and fraction. phaseTerm is the next phase shifted up by k and increment its step
+    // (bits from k + 24 up are never read, so neither needs masking); gain runs in 64 bits.
     uint64_t chain = 0;
     uint64_t controlIndex = 0, controlFraction = 0;
-    int k = 0;
+    uint64_t phaseTerm = 0, phaseTermStep = 0;
+    int64_t wideGain = 0, wideGainStep = 0;
 
     KOVRA_AVX2 static FeedbackRun of (const OperatorStep& s, const OperatorBlock& block) noexcept
     {
@@ -156,10 +158,14 @@ struct FeedbackRun
                         block.feedbackShift, s.table };
         if (chains (s, block))
         {
-            r.k = r.shift + 25;
-            r.controlIndex = static_cast<uint64_t> (r.k + 14) | (10u << 8);
-            r.controlFraction = static_cast<uint64_t> (r.k) | (14u << 8);
-            r.chain = static_cast<uint64_t> ((r.phase + r.offset()) & 0xFFFFFF) << r.k;
+            const int k = r.shift + 25;
+            r.controlIndex = static_cast<uint64_t> (k + 14) | (10u << 8);
+            r.controlFraction = static_cast<uint64_t> (k) | (14u << 8);
+            r.chain = static_cast<uint64_t> ((r.phase + r.offset()) & 0xFFFFFF) << k;
+            r.phaseTermStep = static_cast<uint64_t> (s.increment) << k;
+            r.phaseTerm = (static_cast<uint64_t> (s.phase) << k) + r.phaseTermStep;
+            r.wideGain = s.gain1;
+            r.wideGainStep = s.dgain;
         }
         return r;
     }
@@ -181,19 +187,19 @@ struct FeedbackRun
     // plus the next phase, is (p + y[n-1] * 2^24 + phase * 2^k) >> k, and the low 24 bits of
     // that (all the sine reads) survive the sum taken modulo 2^64 while k + 24 <= 64. The
     // sample itself, p >> 24, is made beside the chain (the sine's |w| <= 2^24 keeps it within
-    // 32 bits).
+    // 32 bits). The gain's 64-bit run matches its 32-bit one: a block's gains stay within
+    // int32.
     KOVRA_AVX2 int32_t nextSineChained() noexcept
     {
-        gain += dgain;
+        wideGain += wideGainStep;
         const DeltaValue& e = sineTable.entries[__bextr_u64 (chain, controlIndex)];
         const auto fraction = static_cast<int64_t> (__bextr_u64 (chain, controlFraction));
         const int64_t d = (static_cast<int64_t> (e.delta) * fraction) >> 14;
-        const int64_t valueProduct = static_cast<int64_t> (e.value) * gain;
-        const int64_t deltaProduct = d * gain;
-        phase += increment;
-        const uint64_t base = static_cast<uint64_t> (valueProduct) + (static_cast<uint64_t> (static_cast<int64_t> (y1)) << 24)
-                              + (static_cast<uint64_t> (phase & 0xFFFFFF) << k);
+        const int64_t valueProduct = e.value * wideGain;
+        const int64_t deltaProduct = d * wideGain;
+        const uint64_t base = static_cast<uint64_t> (valueProduct) + (static_cast<uint64_t> (static_cast<int64_t> (y1)) << 24) + phaseTerm;
         chain = base + static_cast<uint64_t> (deltaProduct);
+        phaseTerm += phaseTermStep;
         y0 = y1;
         y1 = static_cast<int32_t> ((valueProduct + deltaProduct) >> 24);
         return y1;
@@ -254,22 +260,36 @@ KOVRA_AVX2_TARGET void renderWithFeedback (const OperatorStep* steps, int count,
     for (int i = 0; i < count; ++i)
         lanes[i] = Lanes::of (steps[i]);
 
-    for (int k = 0; k < kLanes; ++k)
+    constexpr int kChunk = 2 * kLanes;
+    for (int k = 0; k < kChunk; ++k)
         raw[k] = run.next<kChained>();
-    for (int n = 0; n < kN; n += kLanes)
+    for (int n = 0; n < kN; n += kChunk)
     {
-        const bool ahead = n + kLanes < kN;
-        for (int k = 0; k < kLanes; ++k)
+        const bool ahead = n + kChunk < kN;
+        for (int k = 0; k < kChunk; ++k)
         {
             if (ahead)
-                raw[n + kLanes + k] = run.next<kChained>();
+                raw[n + kChunk + k] = run.next<kChained>();
             if (k < count)
             {
                 const OperatorStep& s = steps[k];
-                store (s.out + n, k == feedbackStep ? load (raw + n) : eightSamples (s, lanes[k], n), s.add);
-                lanes[k].next();
+                if (k == feedbackStep)
+                {
+                    store (s.out + n, load (raw + n), s.add);
+                    store (s.out + n + kLanes, load (raw + n + kLanes), s.add);
+                }
+                else
+                {
+                    store (s.out + n, eightSamples (s, lanes[k], n), s.add);
+                    lanes[k].next();
+                    store (s.out + n + kLanes, eightSamples (s, lanes[k], n + kLanes), s.add);
+                    lanes[k].next();
+                }
                 if (s.panned)
+                {
                     panEight (s, block, n);
+                    panEight (s, block, n + kLanes);
+                }
             }
         }
     }

@@ -64,7 +64,7 @@ TEST (OperatorKernels, Avx2MatchesPlainOnRandomSteps)
                 v = static_cast<int32_t> (any (0, UINT32_MAX));
         vector = plain;
 
-        OperatorStep steps[6];
+        OperatorStep steps[6] {};
         const int count = static_cast<int> (any (1, 6));
         const int feedbackStep = any (0, 2) == 0 ? -1 : static_cast<int> (any (0, static_cast<uint32_t> (count - 1)));
         for (int i = 0; i < count; ++i)
@@ -89,7 +89,7 @@ TEST (OperatorKernels, Avx2MatchesPlainOnRandomSteps)
         const int32_t history[2] = { static_cast<int32_t> (any (0, UINT32_MAX)), static_cast<int32_t> (any (0, UINT32_MAX)) };
         const int shift = static_cast<int> (any (0, 15));
         auto run = [&] (const OperatorKernels& k, std::array<Block, 4>& buffers, int32_t* h) {
-            OperatorStep mine[6];
+            OperatorStep mine[6] {};
             for (int i = 0; i < count; ++i)
             {
                 // Buffers 0..2 are the note output and the two buses; 3 is the right side.
