@@ -73,27 +73,19 @@ template <bool kBody, bool kAir>
 void MasterEffects::runShelves (int32_t* left, int32_t* right, int count, ShelfCoefficients body,
                                 ShelfCoefficients air) noexcept
 {
-    FxShelf bl = bodyLeft, br = bodyRight, al = airLeft, ar = airRight;
-    for (int i = 0; i < count; ++i)
+    if constexpr (kBody && kAir)
     {
-        int32_t l = left[i], r = right[i];
-        if constexpr (kBody)
-        {
-            l = bl.process (l, body);
-            r = br.process (r, body);
-        }
-        if constexpr (kAir)
-        {
-            l = al.process (l, air);
-            r = ar.process (r, air);
-        }
-        left[i] = l;
-        right[i] = r;
+        FxShelf* const shelves[4] = { &bodyLeft, &bodyRight, &airLeft, &airRight };
+        shelfKernels->bodyAndAir (shelves, left, right, count, body, air);
     }
-    bodyLeft = bl;
-    bodyRight = br;
-    airLeft = al;
-    airRight = ar;
+    else if constexpr (kBody)
+    {
+        runLocally (bodyLeft, bodyRight, left, right, count, body);
+    }
+    else
+    {
+        runLocally (airLeft, airRight, left, right, count, air);
+    }
 }
 
 template <typename Stage, typename... Settings>

@@ -8,6 +8,7 @@
 #include "FxOutputStage.h"
 #include "FxReverb.h"
 #include "FxShelf.h"
+#include "ShelfKernels.h"
 
 #include <cstdint>
 
@@ -73,6 +74,7 @@ private:
     int32_t cachedCutoff = -1, cachedResonance = -1;
 
     FxShelf bodyLeft, bodyRight, airLeft, airRight;
+    const ShelfKernels* shelfKernels = &ShelfKernels::active();
     FxChorus chorus;
     FxDelay delay;
     FxReverb reverb;
