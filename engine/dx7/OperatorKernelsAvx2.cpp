@@ -245,53 +245,82 @@ KOVRA_AVX2_TARGET void renderPlain (const OperatorStep* steps, int count, const 
     }
 }
 
-// With a feedback step the block goes eight samples at a time through every step in order,
-// the feedback operator's own samples made eight ahead into raw, so that its chain of
-// dependent steps runs beside the other steps' independent work. Each sample of a bus
-// depends only on the same sample of the buses before it, so this order gives the same
-// result as whole blocks one step after the other.
+// Eight feedback samples gathered in a register, four into each half: a memory round trip
+// would make the steps that read them wait until every single-word store had gone out.
+struct EightInRegister
+{
+    __m128i low, high;
+
+    template <int j>
+    KOVRA_AVX2 void put (int32_t y) noexcept
+    {
+        if constexpr (j < 4)
+            low = _mm_insert_epi32 (low, y, j);
+        else
+            high = _mm_insert_epi32 (high, y, j - 4);
+    }
+
+    KOVRA_AVX2 __m256i all() const noexcept { return _mm256_inserti128_si256 (_mm256_castsi128_si256 (low), high, 1); }
+};
+
+// Slot j of a chunk: feedback sample j of the next chunk, then (when there is a step j) step
+// j's eight samples of this chunk.
+template <int j, bool kChained>
+KOVRA_AVX2 void slot (const OperatorStep* steps, int count, int feedbackStep, const OperatorBlock& block, Lanes* lanes,
+                      FeedbackRun& run, EightInRegister& ahead, __m256i current, int n, bool more) noexcept
+{
+    if (more)
+        ahead.put<j> (run.next<kChained>());
+    if (j < count)
+    {
+        const OperatorStep& s = steps[j];
+        if (j == feedbackStep)
+            store (s.out + n, current, s.add);
+        else
+        {
+            store (s.out + n, eightSamples (s, lanes[j], n), s.add);
+            lanes[j].next();
+        }
+        if (s.panned)
+            panEight (s, block, n);
+    }
+}
+
+// With a feedback step the block goes eight samples at a time through every step in order
+// (each sample of a bus depends only on the same sample of the buses before it, so this gives
+// the result of whole blocks one step after the other). The feedback operator's samples,
+// whose chain of dependent steps sets the pace, are made eight ahead of the steps that read
+// them, one before each step, so the processor works on both at once.
 template <bool kChained>
 KOVRA_AVX2_TARGET void renderWithFeedback (const OperatorStep* steps, int count, int feedbackStep,
                                            const OperatorBlock& block) noexcept
 {
-    alignas (32) int32_t raw[kN];
     FeedbackRun run = FeedbackRun::of (steps[feedbackStep], block);
     Lanes lanes[kMaxSteps];
     for (int i = 0; i < count; ++i)
         lanes[i] = Lanes::of (steps[i]);
 
-    constexpr int kChunk = 2 * kLanes;
-    for (int k = 0; k < kChunk; ++k)
-        raw[k] = run.next<kChained>();
-    for (int n = 0; n < kN; n += kChunk)
+    EightInRegister ahead { _mm_setzero_si128(), _mm_setzero_si128() };
+    ahead.put<0> (run.next<kChained>());
+    ahead.put<1> (run.next<kChained>());
+    ahead.put<2> (run.next<kChained>());
+    ahead.put<3> (run.next<kChained>());
+    ahead.put<4> (run.next<kChained>());
+    ahead.put<5> (run.next<kChained>());
+    ahead.put<6> (run.next<kChained>());
+    ahead.put<7> (run.next<kChained>());
+    for (int n = 0; n < kN; n += kLanes)
     {
-        const bool ahead = n + kChunk < kN;
-        for (int k = 0; k < kChunk; ++k)
-        {
-            if (ahead)
-                raw[n + kChunk + k] = run.next<kChained>();
-            if (k < count)
-            {
-                const OperatorStep& s = steps[k];
-                if (k == feedbackStep)
-                {
-                    store (s.out + n, load (raw + n), s.add);
-                    store (s.out + n + kLanes, load (raw + n + kLanes), s.add);
-                }
-                else
-                {
-                    store (s.out + n, eightSamples (s, lanes[k], n), s.add);
-                    lanes[k].next();
-                    store (s.out + n + kLanes, eightSamples (s, lanes[k], n + kLanes), s.add);
-                    lanes[k].next();
-                }
-                if (s.panned)
-                {
-                    panEight (s, block, n);
-                    panEight (s, block, n + kLanes);
-                }
-            }
-        }
+        const __m256i current = ahead.all();
+        const bool more = n + kLanes < kN;
+        slot<0, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<1, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<2, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<3, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<4, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<5, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<6, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<7, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
     }
     block.feedbackHistory[0] = run.y0;
     block.feedbackHistory[1] = run.y1;
