@@ -267,8 +267,8 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
     alignas (32) int32_t bufferLeft[kBlock];
     alignas (32) int32_t bufferRight[kBlock];
 
-    mix->clear (sumLeft);
-    mix->clear (sumRight);
+    clearVoiceBlock (sumLeft);
+    clearVoiceBlock (sumRight);
 
     // Vibrato fades in over the vibrato delay, in steps of one block.
     if (vibratoFade < kOne)
@@ -304,7 +304,7 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
             n.pitchOffset = static_cast<int32_t> ((static_cast<int64_t> (p.offset + drift[i]) * fixed::kCent) >> 4);
             if (controls == nullptr)
                 continue;
-            mix->clear (bufferLeft);
+            clearVoiceBlock (bufferLeft);
             if (! controls->anyOperatorPan)
             {
                 n.render (bufferLeft, lfoValue, lfoDelay, *controls, nullptr);
@@ -312,7 +312,7 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
             }
             else
             {
-                mix->clear (bufferRight);
+                clearVoiceBlock (bufferRight);
                 n.render (bufferLeft, lfoValue, lfoDelay, *controls, bufferRight);
                 mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferRight, p.leftGain, p.rightGain);
             }
@@ -361,8 +361,8 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
             const UnisonPlacement p = placeUnisonCopy (j, n, width, detune, vibrato);
             context.detune = static_cast<int32_t> ((static_cast<int64_t> (p.offset) + drift[j]) * 100 / 16);
             context.analogInput = j == 0 && analogRan ? analogMono : nullptr;
-            mix->clear (bufferLeft);
-            mix->clear (bufferRight);
+            clearVoiceBlock (bufferLeft);
+            clearVoiceBlock (bufferRight);
             fmxLayers[j].render (bufferLeft, bufferRight, kBlock, &context);
             if (n == 1)
                 mix->addSaturating (sumLeft, sumRight, bufferLeft, bufferRight);
@@ -397,8 +397,8 @@ bool SynthVoice::renderAnalogLayer (int32_t* analogLeft, int32_t* analogRight, c
         return false;
     }
 
-    mix->clear (analogLeft);
-    mix->clear (analogRight);
+    clearVoiceBlock (analogLeft);
+    clearVoiceBlock (analogRight);
     const int32_t key = note + 12 * readLiveParameter (ext, xparam::AOCT);
     const int32_t detune = 8 * readLiveParameter (ext, xparam::ADET);
     const int32_t base = fixed::saturate32 (vibrato + (static_cast<int64_t> (key) * 100 + mod.pitchBendCents) * 16);

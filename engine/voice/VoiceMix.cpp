@@ -3,7 +3,6 @@
 #include "engine/base/FixedPoint.h"
 #include "engine/base/KernelChoice.h"
 
-#include <algorithm>
 
 namespace
 {
@@ -52,12 +51,8 @@ int32_t peak (const int32_t* x) noexcept
     return static_cast<int32_t> (p > INT32_MAX ? INT32_MAX : p);
 }
 
-void clear (int32_t* x) noexcept
-{
-    std::fill (x, x + kBlock, 0);
-}
 
-constexpr VoiceMix kScalar { addNoteOutput, addSaturating, addScaledSaturating, peak, clear };
+constexpr VoiceMix kScalar { addNoteOutput, addSaturating, addScaledSaturating, peak };
 } // namespace
 
 const VoiceMix& VoiceMix::scalar() noexcept

@@ -99,13 +99,8 @@ KOVRA_AVX2_TARGET int32_t peak (const int32_t* x) noexcept
     return static_cast<int32_t> (p > INT32_MAX ? INT32_MAX : p);
 }
 
-KOVRA_AVX2_TARGET void clear (int32_t* x) noexcept
-{
-    for (int j = 0; j < kBlock; j += 8)
-        store (x + j, _mm256_setzero_si256());
-}
 
-constexpr VoiceMix kAvx2 { addNoteOutput, addSaturating, addScaledSaturating, peak, clear };
+constexpr VoiceMix kAvx2 { addNoteOutput, addSaturating, addScaledSaturating, peak };
 } // namespace
 
 const VoiceMix* VoiceMix::avx2() noexcept
