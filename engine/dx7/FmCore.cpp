@@ -35,7 +35,13 @@ void FmCore::renderBlock (int32_t* output, OperatorParams params[6], int algorit
         const bool splitCarrier = outBus == 0 && carrierSplit != nullptr;
 
         const int32_t gain1 = op.lastGain;
-        const int32_t gain2 = pow2Lookup (op.logLevel - fixed::kLogUnity);
+        if (! op.gainKnown || op.gainLevel != op.logLevel)
+        {
+            op.gainKnown = true;
+            op.gainLevel = op.logLevel;
+            op.gainOfLevel = pow2Lookup (op.logLevel - fixed::kLogUnity);
+        }
+        const int32_t gain2 = op.gainOfLevel;
         op.lastGain = gain2;
 
         if (gain1 > kAudibleGain || gain2 > kAudibleGain)
