@@ -33,3 +33,26 @@ function(kovra_borrow_processor_settings target processor)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:${processor},COMPILE_DEFINITIONS>)
 endfunction()
+
+# A program that loads the built Kovra.vst3 bundle through JUCE's own VST 3 hosting classes,
+# as a DAW does: the test host library and the whole-plug-in benchmark.
+function(kovra_juce_host_settings target)
+    target_link_libraries(${target}
+        PRIVATE
+            juce::juce_audio_processors
+            juce::juce_audio_utils
+            PkgConfig::CODECS
+        PUBLIC
+            juce::juce_recommended_config_flags)
+    target_compile_definitions(${target}
+        PUBLIC
+            JUCE_PLUGINHOST_VST3=1
+            JUCE_PLUGINHOST_LADSPA=0
+            JUCE_PLUGINHOST_LV2=0
+            JUCE_WEB_BROWSER=0
+            JUCE_USE_CURL=0
+            JUCE_STANDALONE_APPLICATION=1
+            JUCE_DISPLAY_SPLASH_SCREEN=0
+            JUCE_REPORT_APP_USAGE=0
+            JUCE_MODAL_LOOPS_PERMITTED=0)
+endfunction()

@@ -57,3 +57,13 @@ static_assert (pow2TableData.entries[0].value == 1073741824);
 static_assert (pow2TableData.entries[1023].value == 2146030505);
 static_assert (pow2TableData.entries[1023].delta == 1453143);
 static_assert (sineTableData.entries[256].value == 16777216);
+
+// The vector kernels multiply a sine delta by the 14-bit fraction in 32 bits.
+constexpr bool sineDeltasTimesFractionFit32Bits()
+{
+    for (const auto& e : sineTableData.entries)
+        if ((e.delta < 0 ? -int64_t { e.delta } : int64_t { e.delta }) * 0x3FFF > INT32_MAX)
+            return false;
+    return true;
+}
+static_assert (sineDeltasTimesFractionFit32Bits());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/FixedPoint.h"
+#include "OperatorKernels.h"
 #include "OperatorParams.h"
 
 // Renders the six operators of one FM note for one 64-sample block through one of the
@@ -31,24 +32,15 @@ public:
     // are skipped.
     static constexpr int32_t kAudibleGain = 1119;
 
+    // The operator kernels this engine renders with: the set kernelchoice picks, unless a
+    // test hands it another. Between renders only.
+    void useKernels (const OperatorKernels& k) noexcept { kernels = &k; }
+
 protected:
+    const OperatorKernels* kernels = &OperatorKernels::active();
+
     alignas (16) int32_t carrierBuffer[fixed::kBlockSize] {};
     alignas (16) int32_t busBuffers[2][fixed::kBlockSize] {};
-
-    // The three kernels. Sample n uses gain1 + (n + 1) * dgain; kAdd adds into out instead of
-    // overwriting it; kWave reads a 2049-point table instead of the sine.
-    template <bool kAdd, bool kWave>
-    static void renderUnmodulated (int32_t* out, uint32_t phase, int32_t increment, int32_t gain1,
-                                   int32_t gain2, const int32_t* table) noexcept;
-
-    template <bool kAdd, bool kWave>
-    static void renderModulated (int32_t* out, const int32_t* input, uint32_t phase, int32_t increment,
-                                 int32_t gain1, int32_t gain2, const int32_t* table) noexcept;
-
-    template <bool kAdd, bool kWave>
-    static void renderSelfFeedback (int32_t* out, uint32_t phase, int32_t increment, int32_t gain1,
-                                    int32_t gain2, const int32_t* table, int32_t feedbackHistory[2],
-                                    int feedbackShift) noexcept;
 };
 
 // Re-expresses the six lastGain values of a note that rendered with `from` for `to`.

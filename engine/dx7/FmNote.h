@@ -109,6 +109,9 @@ private:
     template <bool kWaves, bool kStereo>
     void renderMatrixBlock (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept;
     void switchGainForm (const FmCore* next) noexcept;
+    // The phase increment of an operator's log frequency; the last answer is kept per
+    // operator, as a held note asks the same again block after block.
+    int32_t incrementOf (int op, int32_t logFrequency, const PitchIncrementTable& table) noexcept;
 
     std::shared_ptr<TuningState> tuning;
     const MtsEspClient* mtsClient;
@@ -140,6 +143,14 @@ private:
     // The engine whose gain form the operators' lastGain values are in (null until the
     // first render); a note that changes engine between blocks converts them.
     const FmCore* gainForm = nullptr;
+
+    struct IncrementMemo
+    {
+        uint32_t generation = 0;  // of the table the answer came from; 0: none yet
+        int32_t logFrequency = 0;
+        int32_t increment = 0;
+    };
+    IncrementMemo incrementMemo[6] {};
 };
 
 // DX7 keyboard level scaling in output-level steps (negative for the two negative curves).

@@ -107,8 +107,8 @@ void FmNote::render (int32_t* output, int32_t lfoValue, int32_t lfoDelay, const 
         const int64_t shift = controls.operatorHarmonicShift[i];
         if (fixedFrequency[i] != 0)
         {
-            o.increment = fixed::wrappingAdd (pitchTable.logFrequencyToIncrement (fixed::saturate32 (basePitch[i] + base + shift)),
-                                   controls.operatorOffsetIncrement[i]);
+            o.increment = fixed::wrappingAdd (incrementOf (i, fixed::saturate32 (basePitch[i] + base + shift), pitchTable),
+                                              controls.operatorOffsetIncrement[i]);
         }
         else
         {
@@ -123,8 +123,8 @@ void FmNote::render (int32_t* output, int32_t lfoValue, int32_t lfoDelay, const 
                 else
                     glidePitch[i] = static_cast<int32_t> (std::max<int64_t> (static_cast<int64_t> (g) - glideRate, basePitch[i]));
             }
-            o.increment = fixed::wrappingAdd (pitchTable.logFrequencyToIncrement (fixed::saturate32 (p + modPitch + shift)),
-                                   controls.operatorOffsetIncrement[i]);
+            o.increment = fixed::wrappingAdd (incrementOf (i, fixed::saturate32 (p + modPitch + shift), pitchTable),
+                                              controls.operatorOffsetIncrement[i]);
         }
 
         int64_t level = operatorEnvelopes[i].nextBlock();
@@ -148,6 +148,14 @@ void FmNote::render (int32_t* output, int32_t lfoValue, int32_t lfoDelay, const 
     }
 
     renderMatrixOrEngine (output, rightOutput, controls);
+}
+
+int32_t FmNote::incrementOf (int op, int32_t logFrequency, const PitchIncrementTable& table) noexcept
+{
+    IncrementMemo& m = incrementMemo[op];
+    if (m.generation != table.generation() || m.logFrequency != logFrequency)
+        m = { table.generation(), logFrequency, table.logFrequencyToIncrement (logFrequency) };
+    return m.increment;
 }
 
 void FmNote::switchGainForm (const FmCore* next) noexcept

@@ -12,6 +12,12 @@ struct OperatorParams
     int32_t increment = 0; // phase increment per sample
     uint32_t phase = 0;    // 2^24 per cycle, wraps freely
     const int32_t* waveTable = nullptr; // 2049 Q24 points, or null for the sine table
+
+    // FmCore's last answer for its linear gain of a log level (kept here, as a held note asks
+    // the same block after block); only FmCore reads or writes these.
+    bool gainKnown = false;
+    int32_t gainLevel = 0;
+    int32_t gainOfLevel = 0;
 };
 
 // How a kernel writes an operator's sample into its destination: overwrite, or add. Sums

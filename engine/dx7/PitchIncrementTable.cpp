@@ -5,6 +5,7 @@
 
 void PitchIncrementTable::buildPitchIncrementTable (double sampleRate) noexcept
 {
+    ++builds;
     // A host can hand over any rate; keep the running product finite and positive.
     const double rate = std::isfinite (sampleRate) ? std::clamp (sampleRate, 1000.0, 1.0e6) : 44100.0;
     double y = 17592186044416.0 / rate;  // 2^44 / rate

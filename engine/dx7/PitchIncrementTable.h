@@ -30,6 +30,11 @@ public:
     // Held in 64 bits: below about 16 kHz the top entries no longer fit in int32.
     int64_t entry (int i) const noexcept { return entries[i]; }
 
+    // Grows with every build, so a reader that keeps an answer can tell it is still this
+    // table's.
+    uint32_t generation() const noexcept { return builds; }
+
 private:
     int64_t entries[1025] {};
+    uint32_t builds = 0;
 };

@@ -25,16 +25,23 @@ struct FxChorus
     };
 
     // The rings are always written and the sweep always runs, so turning the chorus on later
-    // continues where it would have been.
-    void process (int32_t* l, int32_t* r, int count, const Settings& s) noexcept
+    // continues where it would have been. A silent block (inputSilent: every sample 0) into
+    // rings that hold only zeros changes no sample and no slot, so only the counters move.
+    void process (int32_t* l, int32_t* r, int count, const Settings& s, bool inputSilent) noexcept
     {
+        if (inputSilent && left.allZero() && right.allZero())
+        {
+            left.writeZerosToSilentRing (count);
+            right.writeZerosToSilentRing (count);
+            phase += s.increment * static_cast<uint32_t> (count);
+            return;
+        }
         if (! s.on)
         {
-            for (int i = 0; i < count; ++i)
-            {
-                left.write (l[i]);
-                right.write (r[i]);
-            }
+            left.writeBlock (l, count);
+            right.writeBlock (r, count);
+            left.countWrites (count, inputSilent);
+            right.countWrites (count, inputSilent);
             phase += s.increment * static_cast<uint32_t> (count);
             return;
         }
@@ -46,6 +53,8 @@ struct FxChorus
             r[i] = tap (right, r[i], lfoSineLookup (phase + (1u << 30)), s);
             phase += s.increment;
         }
+        left.countWrites (count, inputSilent);
+        right.countWrites (count, inputSilent);
     }
 
 private:

@@ -24,9 +24,28 @@ struct FxDelay
         bool pingPong;
     };
 
-    void process (int32_t* l, int32_t* r, int count, const Settings& s) noexcept
+    // The state lives in locals for the loop, so the compiler need not take a write to a
+    // sample or to the lines for one to the state. With the mix at 0 the output is left as it
+    // is (the echo adds nothing) while the lines run on. A silent block (inputSilent: every
+    // sample 0) into lines that hold only zeros, with the damping at rest, reads and writes
+    // only zeros and adds nothing: only the counters and the delay-time glide move.
+    void process (int32_t* l, int32_t* r, int count, const Settings& settings, bool inputSilent) noexcept
     {
+        if (inputSilent && dampLeft == 0 && dampRight == 0 && left.allZero() && right.allZero())
+        {
+            left.writeZerosToSilentRing (count);
+            right.writeZerosToSilentRing (count);
+            glide (settings.target, count);
+            return;
+        }
+        const Settings s = settings;
+        int32_t* const lineLeft = left.data.data();
+        int32_t* const lineRight = right.data.data();
+        const uint32_t maskLeft = left.mask, maskRight = right.mask;
+        uint32_t at = left.counter;  // both lines are written together
         int32_t t = smoothedTime;
+        int32_t dl = dampLeft, dr = dampRight;
+        int32_t writtenLeft = 0, writtenRight = 0;
         for (int i = 0; i < count; ++i)
         {
             t += (s.target - t) >> 11;
@@ -35,11 +54,11 @@ struct FxDelay
             // the one older.
             const auto n = static_cast<uint32_t> (t >> 8);
             const int64_t f = t & 0xFF;
-            dampLeft = damp (dampLeft, tap (left, n, f), s.damping);
-            dampRight = damp (dampRight, tap (right, n, f), s.damping);
+            dl = damp (dl, tap (lineLeft, maskLeft, at, n, f), s.damping);
+            dr = damp (dr, tap (lineRight, maskRight, at, n, f), s.damping);
 
-            const int64_t fbLeft = (static_cast<int64_t> (dampLeft) * s.feedback) >> 15;
-            const int64_t fbRight = (static_cast<int64_t> (dampRight) * s.feedback) >> 15;
+            const int64_t fbLeft = (static_cast<int64_t> (dl) * s.feedback) >> 15;
+            const int64_t fbRight = (static_cast<int64_t> (dr) * s.feedback) >> 15;
             int64_t inLeft, inRight;
             if (s.pingPong)
             {
@@ -51,20 +70,47 @@ struct FxDelay
                 inLeft = l[i] + fbLeft;
                 inRight = r[i] + fbRight;
             }
-            left.write (4 * softClipLookup (inLeft >> 2));
-            right.write (4 * softClipLookup (inRight >> 2));
+            const int32_t writeLeft = 4 * softClipLookup (inLeft >> 2);
+            const int32_t writeRight = 4 * softClipLookup (inRight >> 2);
+            lineLeft[at & maskLeft] = writeLeft;
+            lineRight[at & maskRight] = writeRight;
+            writtenLeft |= writeLeft;
+            writtenRight |= writeRight;
+            ++at;
 
-            l[i] = fixed::saturate32 (l[i] + ((static_cast<int64_t> (dampLeft) * s.mix) >> 10));
-            r[i] = fixed::saturate32 (r[i] + ((static_cast<int64_t> (dampRight) * s.mix) >> 10));
+            if (s.mix != 0)
+            {
+                l[i] = fixed::saturate32 (l[i] + ((static_cast<int64_t> (dl) * s.mix) >> 10));
+                r[i] = fixed::saturate32 (r[i] + ((static_cast<int64_t> (dr) * s.mix) >> 10));
+            }
+        }
+        left.counter = right.counter = at;
+        left.countWrites (count, writtenLeft == 0);
+        right.countWrites (count, writtenRight == 0);
+        smoothedTime = t;
+        dampLeft = dl;
+        dampRight = dr;
+    }
+
+private:
+    // count steps of the delay-time glide, stopping early at its fixed point.
+    void glide (int32_t target, int count) noexcept
+    {
+        int32_t t = smoothedTime;
+        for (int i = 0; i < count; ++i)
+        {
+            const int32_t step = (target - t) >> 11;
+            if (step == 0)
+                break;
+            t += step;
         }
         smoothedTime = t;
     }
 
-private:
-    static int32_t tap (const FxRing& ring, uint32_t n, int64_t f) noexcept
+    static int32_t tap (const int32_t* line, uint32_t mask, uint32_t at, uint32_t n, int64_t f) noexcept
     {
-        const int64_t a = ring.data[(ring.counter - n) & ring.mask];
-        const int64_t b = ring.data[(ring.counter - n - 1u) & ring.mask];
+        const int64_t a = line[(at - n) & mask];
+        const int64_t b = line[(at - n - 1u) & mask];
         return static_cast<int32_t> (a + (((b - a) * f) >> 8));
     }
 

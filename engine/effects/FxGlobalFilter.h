@@ -59,5 +59,8 @@ struct FxGlobalFilter
         stageA.reset();
         stageB.reset();
     }
+
+    // With both stages' states 0, 0 in gives 0 out and leaves them so.
+    bool atRest() const noexcept { return (stageA.ic1 | stageA.ic2 | stageB.ic1 | stageB.ic2) == 0; }
 };
 } // namespace xdsp

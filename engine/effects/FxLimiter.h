@@ -79,6 +79,29 @@ struct FxLimiter
         }
     }
 
+    // Whether a silent block leaves every output sample 0 and the state as it is, but for
+    // the position and the marks: the ring holds only zeros (which leave as 0, limited or
+    // not), no gain in it is below 1.0, and the gain sits at a fixed point of its recovery.
+    bool restsOnSilence (const Settings& s) const noexcept
+    {
+        constexpr int32_t kUnity = 1 << 24;
+        int32_t any = 0;
+        for (int k = 0; k < kLookAhead; ++k)
+            any |= ringLeft[k] | ringRight[k];
+        const int32_t step = gain > kUnity ? (gain - kUnity) >> 2
+                                           : static_cast<int32_t> ((static_cast<int64_t> (s.release) * (kUnity - gain)) >> 30);
+        return any == 0 && belowUnity == 0 && step == 0;
+    }
+
+    // count silent samples through a limiter that restsOnSilence: each marks its slot with
+    // the mode it entered in; the samples stay 0.
+    void passSilence (int count, bool on) noexcept
+    {
+        for (int i = 0; i < count && i < kLookAhead; ++i)
+            enteredLimited[(position + i) & (kLookAhead - 1)] = on;
+        position = (position + (count & (kLookAhead - 1))) & (kLookAhead - 1);
+    }
+
 private:
     int32_t limited (int32_t x, int32_t preGain, int64_t ceiling) const noexcept
     {

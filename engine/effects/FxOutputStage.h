@@ -23,6 +23,10 @@ struct FxOutputChannel
         int32_t coefficient; // Q30 low-pass coefficient
     };
 
+    // Whether 0 in gives 0 out and leaves the state as it is: the DC blocker's last input is
+    // 0 and its output rounds to 0 without moving, and the low-pass is at 0.
+    bool restsOnSilence() const noexcept { return previous == 0 && accumulator >= 0 && accumulator < 2048 && lowPass == 0; }
+
     int32_t process (int32_t in, const Settings& s) noexcept
     {
         constexpr int64_t kTubeRange = 4 * (int64_t { 1 } << 24);

@@ -29,5 +29,8 @@ struct FxShelf
     }
 
     void reset() noexcept { *this = FxShelf {}; }
+
+    // With every state 0, 0 in gives 0 out and leaves it so.
+    bool atRest() const noexcept { return (x1 | x2 | y1 | y2) == 0 && error == 0; }
 };
 } // namespace xdsp

@@ -67,6 +67,49 @@ int64_t MasterEffects::delayTimeSamples (int rate, int32_t sync, int32_t timeMs,
     return static_cast<int64_t> (rate) * timeMs / 1000;
 }
 
+// The stages' state and settings are copied into locals for the loops, so the compiler need
+// not take a write to a sample for one to the state; the results are the same.
+template <bool kBody, bool kAir>
+void MasterEffects::runShelves (int32_t* left, int32_t* right, int count, ShelfCoefficients body,
+                                ShelfCoefficients air) noexcept
+{
+    if constexpr (kBody && kAir)
+    {
+        FxShelf* const shelves[4] = { &bodyLeft, &bodyRight, &airLeft, &airRight };
+        shelfKernels->bodyAndAir (shelves, left, right, count, body, air);
+    }
+    else if constexpr (kBody)
+    {
+        runLocally (bodyLeft, bodyRight, left, right, count, body);
+    }
+    else
+    {
+        runLocally (airLeft, airRight, left, right, count, air);
+    }
+}
+
+template <typename Stage, typename... Settings>
+void MasterEffects::runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
+                                Settings... settings) noexcept
+{
+    Stage l = leftStage, r = rightStage;
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = l.process (left[i], settings...);
+        right[i] = r.process (right[i], settings...);
+    }
+    leftStage = l;
+    rightStage = r;
+}
+
+bool MasterEffects::isSilent (const int32_t* left, const int32_t* right, int count) noexcept
+{
+    int32_t any = 0;
+    for (int i = 0; i < count; ++i)
+        any |= left[i] | right[i];
+    return any == 0;
+}
+
 void MasterEffects::updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept
 {
     // 100 semitones upward from MIDI pitch 34.5 over the control's range.
@@ -181,52 +224,72 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     // Each stage runs over the whole block in turn: every stage depends only on its own state
     // and on the stage before it, so this equals running the chain sample by sample, and the
     // choice of stages is made once per block.
-    if (tremoloGain != kUnity)
+    //
+    // While the block is known to be silent (every sample 0), a stage at rest (its state 0,
+    // or a fixed point of silence) turns silence into silence and stays as it is, so it is
+    // passed by, with its clocks (line counters, chorus sweep, delay-time glide, limiter
+    // position) moved as running it would have. A stage that runs anyway may make sound of
+    // silence (a tail), so the block is looked at again after it.
+    bool silent = isSilent (left, right, count);
+    const auto ranOnSilence = [&silent, left, right, count] {
+        if (silent)
+            silent = isSilent (left, right, count);
+    };
+
+    if (tremoloGain != kUnity && ! silent)
         for (int i = 0; i < count; ++i)
         {
             left[i] = scaleQ24 (left[i], tremoloGain);
             right[i] = scaleQ24 (right[i], tremoloGain);
         }
 
-    if (panPosition != 512)
+    if (panPosition != 512 && ! silent)
         for (int i = 0; i < count; ++i)
         {
             left[i] = fixed::saturate32 ((static_cast<int64_t> (left[i]) * panLeft) >> 15);
             right[i] = fixed::saturate32 ((static_cast<int64_t> (right[i]) * panRight) >> 15);
         }
 
-    if (filterOn)
-        for (int i = 0; i < count; ++i)
-        {
-            left[i] = filterLeft.process (left[i]);
-            right[i] = filterRight.process (right[i]);
-        }
+    if (filterOn && ! (silent && filterLeft.atRest() && filterRight.atRest()))
+    {
+        runLocally (filterLeft, filterRight, left, right, count);
+        ranOnSilence();
+    }
 
-    if (body != kShelfFlat)
-        for (int i = 0; i < count; ++i)
-        {
-            left[i] = bodyLeft.process (left[i], bodyRecord);
-            right[i] = bodyRight.process (right[i], bodyRecord);
-        }
+    const bool bodyOn = body != kShelfFlat, airOn = air != kShelfFlat;
+    const bool shelvesRest = (! bodyOn || (bodyLeft.atRest() && bodyRight.atRest()))
+                             && (! airOn || (airLeft.atRest() && airRight.atRest()));
+    if ((bodyOn || airOn) && ! (silent && shelvesRest))
+    {
+        if (bodyOn && airOn)
+            runShelves<true, true> (left, right, count, bodyRecord, airRecord);
+        else if (bodyOn)
+            runShelves<true, false> (left, right, count, bodyRecord, airRecord);
+        else
+            runShelves<false, true> (left, right, count, bodyRecord, airRecord);
+        ranOnSilence();
+    }
 
-    if (air != kShelfFlat)
-        for (int i = 0; i < count; ++i)
-        {
-            left[i] = airLeft.process (left[i], airRecord);
-            right[i] = airRight.process (right[i], airRecord);
-        }
-
-    chorus.process (left, right, count, chorusSettings);
+    chorus.process (left, right, count, chorusSettings, silent);
+    if (chorusSettings.on)
+        ranOnSilence();
 
     // With the mix at 0 but feedback left, the line keeps running so raising the mix later
     // brings in the echoes already stored.
     if (delayMix >= 1 || delayFeedback >= 1)
-        delay.process (left, right, count, delaySettings);
+    {
+        delay.process (left, right, count, delaySettings, silent);
+        if (delayMix >= 1)
+            ranOnSilence();
+    }
 
     if (reverbMix >= 1)
+    {
         reverb.process (left, right, count, reverbSettings);
+        ranOnSilence();
+    }
 
-    if (width != 100)
+    if (width != 100 && ! silent)
         for (int i = 0; i < count; ++i)
         {
             const int64_t l = left[i], r = right[i];
@@ -236,19 +299,27 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
             right[i] = fixed::saturate32 (mid - side);
         }
 
-    for (int i = 0; i < count; ++i)
-    {
-        left[i] = scaleQ24 (left[i], levelGain);
-        right[i] = scaleQ24 (right[i], levelGain);
-    }
-
-    if (outputStageOn)
+    // At unity the level changes no sample: (x * 2^24) >> 24 is x.
+    if (levelGain != kUnity && ! silent)
         for (int i = 0; i < count; ++i)
         {
-            left[i] = outputLeft.process (left[i], outputSettings);
-            right[i] = outputRight.process (right[i], outputSettings);
+            left[i] = scaleQ24 (left[i], levelGain);
+            right[i] = scaleQ24 (right[i], levelGain);
         }
 
-    limiter.process (left, right, count, limiterSettings, limiterOn);
+    if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
+    {
+        runLocally (outputLeft, outputRight, left, right, count, outputSettings);
+        ranOnSilence();
+    }
+
+    if (silent && limiter.restsOnSilence (limiterSettings))
+    {
+        limiter.passSilence (count, limiterOn);
+        return;
+    }
+    FxLimiter l = limiter;
+    l.process (left, right, count, limiterSettings, limiterOn);
+    limiter = l;
 }
 } // namespace xdsp

@@ -8,6 +8,7 @@
 #include "FxOutputStage.h"
 #include "FxReverb.h"
 #include "FxShelf.h"
+#include "ShelfKernels.h"
 
 #include <cstdint>
 
@@ -59,6 +60,12 @@ public:
 
 private:
     void updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept;
+    template <bool kBody, bool kAir>
+    void runShelves (int32_t* left, int32_t* right, int count, ShelfCoefficients body, ShelfCoefficients air) noexcept;
+    template <typename Stage, typename... Settings>
+    static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
+                            Settings... settings) noexcept;
+    static bool isSilent (const int32_t* left, const int32_t* right, int count) noexcept;
 
     int32_t sampleRate = 44100;
     const DspTables* tables = nullptr;
@@ -67,6 +74,7 @@ private:
     int32_t cachedCutoff = -1, cachedResonance = -1;
 
     FxShelf bodyLeft, bodyRight, airLeft, airRight;
+    const ShelfKernels* shelfKernels = &ShelfKernels::active();
     FxChorus chorus;
     FxDelay delay;
     FxReverb reverb;

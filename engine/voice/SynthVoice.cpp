@@ -21,9 +21,6 @@ constexpr int32_t kLoudnessThreshold = 4096;
 
 const BlockModulation kNoModulation {};
 
-
-inline int32_t saturatingAdd (int32_t a, int64_t b) noexcept { return fixed::saturate32 (a + b); }
-
 // Position increase per sample of a segment of envelope time t (0..127).
 inline int32_t segmentRate (const xdsp::DspTables& tables, int32_t t) noexcept
 {
@@ -49,23 +46,6 @@ void startEnvelope (const xdsp::DspTables& tables, VoiceEnvelope& env, int32_t a
     env.startAttack (VoiceEnvelope::rateForSamples (n), n > 0, segmentRate (tables, decayTime));
 }
 
-// Adds a Q15-scaled block into a sum: sum += x * gain >> 15.
-inline void addScaled (int32_t* sum, const int32_t* x, int32_t gain) noexcept
-{
-    for (int j = 0; j < kBlock; ++j)
-        sum[j] = saturatingAdd (sum[j], (static_cast<int64_t> (x[j]) * gain) >> 15);
-}
-
-// An FM note's output, brought down by 16 and limited to four times full scale, then panned.
-inline void addNoteOutput (int32_t* sum, const int32_t* x, int32_t gain) noexcept
-{
-    constexpr int32_t kLimit = 1 << 26;
-    for (int j = 0; j < kBlock; ++j)
-    {
-        const int32_t s = fixed::clampInt (x[j] >> 4, -kLimit, kLimit);
-        sum[j] += static_cast<int32_t> ((static_cast<int64_t> (s) * gain) >> 15);
-    }
-}
 } // namespace
 
 SynthVoice::SynthVoice (const std::shared_ptr<TuningState>& tuning, const MtsEspClient* mtsClient,
@@ -280,12 +260,15 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
     const BlockModulation& mod = modulation != nullptr ? *modulation : kNoModulation;
     const int32_t* ext = mod.extendedParameters != nullptr ? mod.extendedParameters : extendedParameters;
 
-    alignas (16) int32_t sumLeft[kBlock] {};
-    alignas (16) int32_t sumRight[kBlock] {};
-    alignas (16) int32_t analogLeft[kBlock] {};
-    alignas (16) int32_t analogRight[kBlock] {};
-    alignas (16) int32_t bufferLeft[kBlock];
-    alignas (16) int32_t bufferRight[kBlock];
+    alignas (32) int32_t sumLeft[kBlock];
+    alignas (32) int32_t sumRight[kBlock];
+    alignas (32) int32_t analogLeft[kBlock];  // cleared when the analog layer runs
+    alignas (32) int32_t analogRight[kBlock];
+    alignas (32) int32_t bufferLeft[kBlock];
+    alignas (32) int32_t bufferRight[kBlock];
+
+    clearVoiceBlock (sumLeft);
+    clearVoiceBlock (sumRight);
 
     // Vibrato fades in over the vibrato delay, in steps of one block.
     if (vibratoFade < kOne)
@@ -321,19 +304,17 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
             n.pitchOffset = static_cast<int32_t> ((static_cast<int64_t> (p.offset + drift[i]) * fixed::kCent) >> 4);
             if (controls == nullptr)
                 continue;
-            std::fill (bufferLeft, bufferLeft + kBlock, 0);
+            clearVoiceBlock (bufferLeft);
             if (! controls->anyOperatorPan)
             {
                 n.render (bufferLeft, lfoValue, lfoDelay, *controls, nullptr);
-                addNoteOutput (sumLeft, bufferLeft, p.leftGain);
-                addNoteOutput (sumRight, bufferLeft, p.rightGain);
+                mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferLeft, p.leftGain, p.rightGain);
             }
             else
             {
-                std::fill (bufferRight, bufferRight + kBlock, 0);
+                clearVoiceBlock (bufferRight);
                 n.render (bufferLeft, lfoValue, lfoDelay, *controls, bufferRight);
-                addNoteOutput (sumLeft, bufferLeft, p.leftGain);
-                addNoteOutput (sumRight, bufferRight, p.rightGain);
+                mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferRight, p.leftGain, p.rightGain);
             }
         }
         if (followFm)
@@ -350,11 +331,7 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
     if (! fmxActive)
     {
         if (analogRan)
-            for (int j = 0; j < kBlock; ++j)
-            {
-                sumLeft[j] = saturatingAdd (sumLeft[j], analogLeft[j]);
-                sumRight[j] = saturatingAdd (sumRight[j], analogRight[j]);
-            }
+            mix->addSaturating (sumLeft, sumRight, analogLeft, analogRight);
     }
     else
     {
@@ -384,36 +361,20 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
             const UnisonPlacement p = placeUnisonCopy (j, n, width, detune, vibrato);
             context.detune = static_cast<int32_t> ((static_cast<int64_t> (p.offset) + drift[j]) * 100 / 16);
             context.analogInput = j == 0 && analogRan ? analogMono : nullptr;
-            std::fill (bufferLeft, bufferLeft + kBlock, 0);
-            std::fill (bufferRight, bufferRight + kBlock, 0);
+            clearVoiceBlock (bufferLeft);
+            clearVoiceBlock (bufferRight);
             fmxLayers[j].render (bufferLeft, bufferRight, kBlock, &context);
             if (n == 1)
-            {
-                for (int s = 0; s < kBlock; ++s)
-                {
-                    sumLeft[s] = saturatingAdd (sumLeft[s], bufferLeft[s]);
-                    sumRight[s] = saturatingAdd (sumRight[s], bufferRight[s]);
-                }
-            }
+                mix->addSaturating (sumLeft, sumRight, bufferLeft, bufferRight);
             else
-            {
-                addScaled (sumLeft, bufferLeft, p.leftGain);
-                addScaled (sumRight, bufferRight, p.rightGain);
-            }
+                mix->addScaledSaturating (sumLeft, sumRight, bufferLeft, bufferRight, p.leftGain, p.rightGain);
         }
     }
 
     renderVoiceFilter (sumLeft, sumRight, ext, mod);
 
-    int64_t peak = 0;
-    for (int j = 0; j < kBlock; ++j)
-    {
-        left[j] = saturatingAdd (left[j], sumLeft[j]);
-        right[j] = saturatingAdd (right[j], sumRight[j]);
-        const int64_t a = sumLeft[j] < 0 ? -static_cast<int64_t> (sumLeft[j]) : sumLeft[j];
-        peak = a > peak ? a : peak;
-    }
-    blockPeak = static_cast<int32_t> (peak > INT32_MAX ? INT32_MAX : peak);
+    mix->addSaturating (left, right, sumLeft, sumRight);
+    blockPeak = mix->peak (sumLeft);
 }
 
 bool SynthVoice::renderAnalogLayer (int32_t* analogLeft, int32_t* analogRight, const int32_t* ext,
@@ -436,6 +397,8 @@ bool SynthVoice::renderAnalogLayer (int32_t* analogLeft, int32_t* analogRight, c
         return false;
     }
 
+    clearVoiceBlock (analogLeft);
+    clearVoiceBlock (analogRight);
     const int32_t key = note + 12 * readLiveParameter (ext, xparam::AOCT);
     const int32_t detune = 8 * readLiveParameter (ext, xparam::ADET);
     const int32_t base = fixed::saturate32 (vibrato + (static_cast<int64_t> (key) * 100 + mod.pitchBendCents) * 16);

@@ -10,6 +10,7 @@
 #include "engine/dx7/MtsEspClient.h"
 #include "engine/dx7/SynthControls.h"
 #include "VoiceEnvelope.h"
+#include "VoiceMix.h"
 #include "engine/dsp/VoiceFilter.h"
 
 #include "tuning/TuningState.h"
@@ -117,4 +118,5 @@ private:
     void renderVoiceFilter (int32_t* sumLeft, int32_t* sumRight, const int32_t* ext, const BlockModulation& mod) noexcept;
 
     const xdsp::DspTables* dspTables;
+    const VoiceMix* mix = &VoiceMix::active();
 };

@@ -3,11 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-// Six operators at full level through one algorithm; reports operator-samples per second.
-static void renderSixOperators (benchmark::State& state, int algorithm, bool waveTables)
+// Six operators at full level through one algorithm, with the kernels kernelchoice picks or
+// the plain ones; reports operator-samples per second.
+static void renderSixOperators (benchmark::State& state, int algorithm, bool waveTables, bool plain = false)
 {
     ensureOperatorWaveTables();
     FmCore core;
+    if (plain)
+        core.useKernels (OperatorKernels::scalar());
     OperatorParams ops[6] {};
     for (int i = 0; i < 6; ++i)
     {
@@ -30,3 +33,7 @@ BENCHMARK_CAPTURE (renderSixOperators, algorithm1_sine, 0, false);
 BENCHMARK_CAPTURE (renderSixOperators, algorithm32_sine, 31, false);
 BENCHMARK_CAPTURE (renderSixOperators, algorithm1_waves, 0, true);
 BENCHMARK_CAPTURE (renderSixOperators, algorithm32_waves, 31, true);
+BENCHMARK_CAPTURE (renderSixOperators, algorithm22_sine, 21, false);
+BENCHMARK_CAPTURE (renderSixOperators, algorithm22_sine_plain, 21, false, true);
+BENCHMARK_CAPTURE (renderSixOperators, algorithm32_sine_plain, 31, false, true);
+BENCHMARK_CAPTURE (renderSixOperators, algorithm32_waves_plain, 31, true, true);

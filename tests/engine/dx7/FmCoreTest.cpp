@@ -204,6 +204,27 @@ TEST (Algorithms, OutputCarriersAlwaysAdd)
         }
 }
 
+TEST (Algorithms, RowsDifferAtLeastInTheirFeedbackMarks)
+{
+    // Two algorithms may route alike only if their feedback sits elsewhere (1 and 2, 3 and
+    // 4, ...); identical rows would make one algorithm play another.
+    constexpr int32_t kRouting = 0x3F;
+    for (int a = 0; a < 32; ++a)
+        for (int b = a + 1; b < 32; ++b)
+        {
+            bool sameRouting = true, sameFeedback = true;
+            for (int op = 0; op < 6; ++op)
+            {
+                sameRouting = sameRouting && (algorithmTable[a][op] & kRouting) == (algorithmTable[b][op] & kRouting);
+                sameFeedback = sameFeedback && (algorithmTable[a][op] & ~kRouting) == (algorithmTable[b][op] & ~kRouting);
+            }
+            EXPECT_FALSE (sameRouting && sameFeedback) << "algorithms " << a + 1 << " and " << b + 1;
+        }
+    const int32_t thirty[6] = { 0x04, 0xC1, 0x11, 0x14, 0x04, 0x04 };  // OP6 first
+    for (int op = 0; op < 6; ++op)
+        EXPECT_EQ (algorithmTable[29][op], thirty[op]) << "OP" << 6 - op;
+}
+
 TEST (FmCore, LastGainRoundTripsThroughLogLevel)
 {
     FmCore core;

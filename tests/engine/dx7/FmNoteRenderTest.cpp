@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 
 using testvoice::globalByte;
 using testvoice::opByte;
@@ -69,6 +70,29 @@ TEST (FmNoteRender, Key69PlaysA440AtEveryRate)
         for (size_t n = samples.size() / 2; n < samples.size(); ++n)
             peak = std::max (peak, std::abs (samples[n]));
         EXPECT_NEAR (peak, 1 << 25, 1 << 13);  // level 99 at output 99 is 15 * 2^24: twice unity
+    }
+}
+
+TEST (FmNoteRender, Algorithm30SoundsOp2AsACarrier)
+{
+    // OP2 alone at full level: a carrier in algorithm 30, a silent modulator of OP1 in 28.
+    constexpr int kOp2 = 4;
+    for (const auto& [algorithm, sounds] : { std::pair { 29, true }, std::pair { 27, false } })
+    {
+        FmNoteTestRig rig;
+        auto voice = testvoice::initVoice();
+        opByte (voice, kOp1, op::kOutputLevel) = 0;
+        opByte (voice, kOp2, op::kOutputLevel) = 99;
+        globalByte (voice, global::kAlgorithm) = static_cast<uint8_t> (algorithm);
+        auto note = rig.makeNote();
+        note.start (voice.data(), 69, 100, 1);
+        int32_t peak = 0;
+        for (int32_t s : rig.render (note, 20))
+            peak = std::max (peak, std::abs (s));
+        if (sounds)
+            EXPECT_GT (peak, 1 << 24) << "algorithm " << algorithm + 1;
+        else
+            EXPECT_EQ (peak, 0) << "algorithm " << algorithm + 1;
     }
 }
 

@@ -1,8 +1,10 @@
 #include "engine/effects/MasterEffects.h"
 #include "engine/params/ExtendedParameters.h"
+#include "tests/support/RenderChecksum.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -326,12 +328,12 @@ TEST (MasterEffects, ChorusSweepRunsWhileOff)
         x.right[i] = lcg.noise (kUnity / 2);
     }
     Stereo y = x;
-    off.process (x.left.data(), x.right.data(), 3000, offSettings);
-    silent.process (y.left.data(), y.right.data(), 3000, mixZero);
+    off.process (x.left.data(), x.right.data(), 3000, offSettings, false);
+    silent.process (y.left.data(), y.right.data(), 3000, mixZero, false);
     EXPECT_EQ (off.phase, silent.phase);
     EXPECT_EQ (x.left, y.left); // mix 0 passes the input
-    off.process (x.left.data() + 3000, x.right.data() + 3000, 3000, on);
-    silent.process (y.left.data() + 3000, y.right.data() + 3000, 3000, on);
+    off.process (x.left.data() + 3000, x.right.data() + 3000, 3000, on, false);
+    silent.process (y.left.data() + 3000, y.right.data() + 3000, 3000, on, false);
     EXPECT_EQ (x.left, y.left);
     EXPECT_EQ (x.right, y.right);
 }
@@ -505,4 +507,83 @@ TEST (MasterEffects, DoesNothingBeforePrepare)
     fx.process (left, right, 4, ext, 1200, 1000, 0, kUnity, kUnity, 512);
     EXPECT_EQ (left[3], 4);
     EXPECT_EQ (right[0], 5);
+}
+
+// Checksums of the whole chain over sound, a long silence and sound again, with effects
+// switched on and off along the way (in the silence and in the sound) and blocks of
+// changing sizes. Recorded once: any change to the chain's arithmetic or to what it keeps
+// running while an effect is off shows as a changed number.
+TEST (MasterEffects, GoldenRenders)
+{
+    struct Change
+    {
+        double atSeconds;
+        void (*apply) (Chain&);
+    };
+    struct Case
+    {
+        const char* name;
+        uint64_t expected;
+        int rate;
+        void (*setUp) (Chain&);
+        std::vector<Change> changes;
+        double soundFrom = 0.0;  // silence before it
+    };
+    const Case cases[] = {
+        { "defaults", 0x2E6F89949B98582Eull, 44100, [] (Chain&) {}, {} },
+        { "everything on", 0x6BCE475FD4E2C0A4ull, 48000, [] (Chain& c) { c.everythingOn(); }, {} },
+        { "switched on in silence and in sound", 0x1D52B393C37E074Full, 96000, [] (Chain&) {},
+          { { 1.0, [] (Chain& c) { c.ext[xparam::CHMX] = 40; c.ext[xparam::DLMX] = 50; } },
+            { 3.6, [] (Chain& c) {
+                  c.ext[xparam::RVMX] = 40;
+                  c.ext[xparam::CWID] = 60;
+                  c.ext[xparam::CLIM] = 0;
+                  c.ext[xparam::CDRV] = 0;
+                  c.ext[xparam::CBAS] = 24;
+                  c.cutoffMilli = 500;
+                  c.resonanceMilli = 300;
+              } },
+            { 3.8, [] (Chain& c) { c.ext[xparam::CLIM] = 1; c.ext[xparam::CHMX] = 0; } } } },
+        { "neutral, then delay and movement", 0x7DA530F13EF9E74Bull, 44100, [] (Chain& c) { c.neutral(); },
+          { { 0.2, [] (Chain& c) { c.tremoloGain = kUnity / 2; c.panPosition = 700; } },
+            { 2.0, [] (Chain& c) { c.ext[xparam::DLFB] = 50; c.ext[xparam::DLMX] = 30; c.ext[xparam::CTRB] = 40; } },
+            { 3.7, [] (Chain& c) { c.ext[xparam::DLFB] = 0; c.ext[xparam::CDRV] = 80; c.tremoloGain = kUnity; } } } },
+        { "defaults from a silent start", 0x2AAC7A9C1BBB71E5ull, 44100, [] (Chain&) {}, {}, 0.3 },
+        { "everything switched on while silent from the start", 0xDFBA232BA7C190F3ull, 48000, [] (Chain&) {},
+          { { 1.0, [] (Chain& c) { c.everythingOn(); } } }, 0.3 },
+    };
+    const int blockSizes[] = { 512, 64, 1, 300, 37 };
+    for (const auto& c : cases)
+    {
+        Chain chain (c.rate);
+        c.setUp (chain);
+        // Sound until 0.3 s (from soundFrom), silence until 3.5 s, sound until 4 s.
+        const auto n = static_cast<size_t> (4 * c.rate);
+        Stereo s (n);
+        Lcg lcg;
+        for (size_t i = 0; i < n; ++i)
+        {
+            if (i < static_cast<size_t> (c.soundFrom * c.rate)
+                || (i >= static_cast<size_t> (0.3 * c.rate) && i < static_cast<size_t> (3.5 * c.rate)))
+                continue;
+            s.left[i] = static_cast<int32_t> ((i % 173) * (kUnity / 173)) - kUnity / 2 + lcg.noise (kUnity / 10);
+            s.right[i] = static_cast<int32_t> ((i % 251) * (kUnity / 251)) - kUnity / 2 + lcg.noise (kUnity / 10);
+        }
+
+        size_t next = 0;
+        for (size_t i = 0, b = 0; i < n; ++b)
+        {
+            if (next < c.changes.size() && i >= static_cast<size_t> (c.changes[next].atSeconds * c.rate))
+                c.changes[next++].apply (chain);
+            const size_t count = std::min (static_cast<size_t> (blockSizes[b % 5]), n - i);
+            chain.fx->process (s.left.data() + i, s.right.data() + i, static_cast<int> (count), chain.ext,
+                               chain.tempoBpm10, chain.cutoffMilli, chain.resonanceMilli, chain.outputGain,
+                               chain.tremoloGain, chain.panPosition);
+            i += count;
+        }
+        RenderChecksum sum;
+        sum.add (s.left.data(), static_cast<int> (n));
+        sum.add (s.right.data(), static_cast<int> (n));
+        EXPECT_EQ (sum.value(), c.expected) << c.name;
+    }
 }

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Speed of the whole plug-in against an older commit, side by side in one run.
+
+Exports the baseline commit into a separate work tree (by default under /tmp), builds its
+VST 3 bundle there and this tree's bundle with the hosted benchmark (bench/host), then runs
+the benchmark on both bundles alternately for several rounds and prints the medians and
+their ratios: how many times faster this tree renders 16 and 32 held notes and how many
+times less the idle plug-in costs. These machines are shared and noisy: the figures are a
+report, nothing here asserts them.
+
+    bench/compare-with-baseline.py [--baseline 3ecaa3f] [--rounds 7] [--jobs 3]
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BENCHMARKS = [
+    ("BM_Hosted16Notes", "16 held notes"),
+    ("BM_Hosted32Notes", "32 held notes"),
+    ("BM_HostedIdle", "idle"),
+]
+BUNDLE = os.path.join("Kovra_artefacts", "Release", "VST3", "Kovra.vst3")
+
+
+def run(command, **kwargs):
+    print("+ " + " ".join(command), file=sys.stderr, flush=True)
+    subprocess.run(command, check=True, **kwargs)
+
+
+def configure_and_build(source, build, targets, jobs, extra=()):
+    generator = ["-G", "Ninja"] if shutil.which("ninja") else []
+    run(["cmake", "-S", source, "-B", build, *generator, "-DCMAKE_BUILD_TYPE=Release", *extra],
+        stdout=subprocess.DEVNULL)
+    run(["cmake", "--build", build, "-j", str(jobs), "--target", *targets], stdout=subprocess.DEVNULL)
+
+
+def export_commit(commit, destination):
+    """The commit's files (no repository) in destination, once: a finished export is marked."""
+    marker = os.path.join(destination, ".exported")
+    if os.path.exists(marker):
+        return
+    shutil.rmtree(destination, ignore_errors=True)
+    os.makedirs(destination)
+    archive = subprocess.Popen(["git", "-C", ROOT, "archive", "--format=tar", commit], stdout=subprocess.PIPE)
+    run(["tar", "-x", "-C", destination], stdin=archive.stdout)
+    if archive.wait() != 0:
+        sys.exit("git archive %s failed" % commit)
+    open(marker, "w").close()
+
+
+def measure(bench, bundle, min_time):
+    """One run of the hosted benchmark on one bundle: {name: (cpu ns per block, rms)}."""
+    env = dict(os.environ, KOVRA_BENCH_BUNDLE=bundle)
+    out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_min_time=%s" % min_time],
+                         env=env, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    results = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit("%s on %s: %s" % (b["name"], bundle, b.get("error_message")))
+        scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+        results[b["name"]] = (b["cpu_time"] * scale, b.get("rms"))
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--baseline", default="3ecaa3f", help="commit to compare with")
+    parser.add_argument("--rounds", type=int, default=7, help="runs of each build, alternating")
+    parser.add_argument("--jobs", type=int, default=3, help="build jobs")
+    parser.add_argument("--min-time", default="0.5", help="seconds per benchmark and run")
+    parser.add_argument("--work", default=None, help="where the baseline is exported and built")
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="this tree's build folder")
+    args = parser.parse_args()
+
+    commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", args.baseline + "^{commit}"],
+                            check=True, stdout=subprocess.PIPE, text=True).stdout.strip()
+    work = args.work or os.path.join(tempfile.gettempdir(), "kovra-baseline-" + commit)
+    baseline_source = os.path.join(work, "src")
+    baseline_build = os.path.join(work, "build")
+    export_commit(commit, baseline_source)
+    configure_and_build(baseline_source, baseline_build, ["Kovra_VST3"], args.jobs, ["-DKOVRA_BENCH=OFF"])
+    configure_and_build(ROOT, args.build, ["Kovra_VST3", "kovra_host_bench"], args.jobs)
+
+    bench = os.path.join(args.build, "bench", "kovra_host_bench")
+    bundles = {"baseline": os.path.join(baseline_build, BUNDLE), "current": os.path.join(args.build, BUNDLE)}
+    times = {side: {name: [] for name, _ in BENCHMARKS} for side in bundles}
+    levels = {side: {} for side in bundles}
+    for r in range(args.rounds):
+        order = ["baseline", "current"] if r % 2 == 0 else ["current", "baseline"]
+        for side in order:
+            for name, (ns, rms) in measure(bench, bundles[side], args.min_time).items():
+                if name in times[side]:
+                    times[side][name].append(ns)
+                    levels[side][name] = rms
+        print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr, flush=True)
+
+    print("Whole plug-in through the VST 3 host, 48 kHz, 512-sample blocks, medians of %d rounds" % args.rounds)
+    print("%-15s %14s %14s %8s  %s" % ("load", commit + " us", "current us", "ratio", "same level"))
+    for name, label in BENCHMARKS:
+        base = statistics.median(times["baseline"][name]) / 1e3
+        current = statistics.median(times["current"][name]) / 1e3
+        same = "yes" if levels["baseline"].get(name) == levels["current"].get(name) else "NO"
+        print("%-15s %14.1f %14.1f %7.2fx  %s" % (label, base, current, base / current, same))
+
+
+if __name__ == "__main__":
+    main()

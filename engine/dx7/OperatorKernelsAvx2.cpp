@@ -1,0 +1,356 @@
+#include "OperatorKernels.h"
+
+#include "engine/base/FixedPoint.h"
+#include "engine/base/KernelChoice.h"
+
+// The AVX2 build of the operator kernels. Only the functions marked for AVX2 use it (and the
+// bit-manipulation instructions every AVX2 processor has), and only when the processor has
+// it, so the module still runs on any x86-64. Every step is the integer arithmetic of the
+// plain kernels, eight samples at a time.
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#define KOVRA_AVX2_TARGET __attribute__ ((target ("avx2,bmi,bmi2")))
+#define KOVRA_AVX2 KOVRA_AVX2_TARGET __attribute__ ((always_inline)) inline
+
+namespace
+{
+constexpr int kN = fixed::kBlockSize;
+constexpr int kLanes = 8;
+constexpr int kMaxSteps = 6;  // at most one per operator
+
+// Bits s .. s + 31 of each 64-bit product a * b (signed 32-bit lanes), which is the low
+// word of (int64) a * b >> s for 0 < s <= 32: the even lanes multiply in place, the odd ones
+// after a shift down, and each result is moved to its lane's half.
+template <int kShift>
+KOVRA_AVX2 __m256i mulShift (__m256i a, __m256i b) noexcept
+{
+    const __m256i even = _mm256_srli_epi64 (_mm256_mul_epi32 (a, b), kShift);
+    const __m256i odd = _mm256_slli_epi64 (_mm256_mul_epi32 (_mm256_srli_epi64 (a, 32), _mm256_srli_epi64 (b, 32)), 32 - kShift);
+    return _mm256_blend_epi32 (even, odd, 0xAA);
+}
+
+// The two neighbouring words base[offset[i]] and base[offset[i] + 1] of each lane i, the
+// first of every lane in `first` and the second in `second`: eight 64-bit loads, which this
+// family of processors does faster than two gathers.
+KOVRA_AVX2 void neighboursAt (const int32_t* base, __m256i offsets, __m256i& first, __m256i& second) noexcept
+{
+    alignas (32) uint32_t at[kLanes];
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (at), offsets);
+    const auto pairs = [base, &at] (int a, int b) {
+        const __m128i low = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (base + at[a]));
+        return _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (low), reinterpret_cast<const double*> (base + at[b])));
+    };
+    // The pairs of lanes 0, 1, 4, 5 and of lanes 2, 3, 6, 7: the even words of both are the
+    // first words in lane order, the odd words the second.
+    const __m256i p0 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairs (0, 1)), pairs (4, 5), 1);
+    const __m256i p1 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairs (2, 3)), pairs (6, 7), 1);
+    first = _mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (p0), _mm256_castsi256_ps (p1), 0x88));
+    second = _mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (p0), _mm256_castsi256_ps (p1), 0xDD));
+}
+
+// sineLookup. delta * fraction fits 32 bits (CoreTables.cpp checks the table for it), so it
+// is multiplied and shifted in 32-bit lanes.
+KOVRA_AVX2 __m256i sineAt (__m256i phase) noexcept
+{
+    const __m256i entry = _mm256_and_si256 (_mm256_srli_epi32 (phase, 14), _mm256_set1_epi32 (1023));
+    __m256i delta, value;
+    neighboursAt (&sineTable.entries[0].delta, _mm256_slli_epi32 (entry, 1), delta, value);
+    const __m256i fraction = _mm256_and_si256 (phase, _mm256_set1_epi32 (0x3FFF));
+    return _mm256_add_epi32 (value, _mm256_srai_epi32 (_mm256_mullo_epi32 (delta, fraction), 14));
+}
+
+// opwave::sampleAt. The difference of neighbours (within +-2^26 for every table) times the
+// 13-bit fraction needs 64-bit products.
+KOVRA_AVX2 __m256i waveTableAt (__m256i phase, const int32_t* table) noexcept
+{
+    __m256i a, b;
+    neighboursAt (table, _mm256_and_si256 (_mm256_srli_epi32 (phase, 13), _mm256_set1_epi32 (2047)), a, b);
+    const __m256i fraction = _mm256_and_si256 (phase, _mm256_set1_epi32 (0x1FFF));
+    return _mm256_add_epi32 (a, mulShift<13> (_mm256_sub_epi32 (b, a), fraction));
+}
+
+template <bool kWave>
+KOVRA_AVX2 __m256i sampleAt (__m256i phase, __m256i gain, const int32_t* table) noexcept
+{
+    if constexpr (kWave)
+        return mulShift<24> (waveTableAt (phase, table), gain);
+    else
+    {
+        (void) table;
+        return mulShift<24> (sineAt (phase), gain);
+    }
+}
+
+KOVRA_AVX2 __m256i load (const int32_t* p) noexcept
+{
+    return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p));
+}
+
+KOVRA_AVX2 void store (int32_t* out, __m256i y, bool add) noexcept
+{
+    auto* p = reinterpret_cast<__m256i*> (out);
+    _mm256_storeu_si256 (p, add ? _mm256_add_epi32 (_mm256_loadu_si256 (p), y) : y);
+}
+
+// The phases and gains of one step's next eight samples, and their steps to the eight after.
+struct Lanes
+{
+    __m256i phase, phaseStep, gain, gainStep;
+
+    KOVRA_AVX2 static Lanes of (const OperatorStep& s) noexcept
+    {
+        const __m256i lane = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i inc = _mm256_set1_epi32 (static_cast<int> (s.increment));
+        const __m256i step = _mm256_set1_epi32 (s.dgain);
+        return {
+            _mm256_add_epi32 (_mm256_set1_epi32 (static_cast<int> (s.phase)), _mm256_mullo_epi32 (lane, inc)),
+            _mm256_slli_epi32 (inc, 3),
+            _mm256_add_epi32 (_mm256_set1_epi32 (s.gain1), _mm256_mullo_epi32 (_mm256_add_epi32 (lane, _mm256_set1_epi32 (1)), step)),
+            _mm256_slli_epi32 (step, 3),
+        };
+    }
+
+    KOVRA_AVX2 void next() noexcept
+    {
+        phase = _mm256_add_epi32 (phase, phaseStep);
+        gain = _mm256_add_epi32 (gain, gainStep);
+    }
+};
+
+// Eight samples of a step that does not feed back, from sample n.
+KOVRA_AVX2 __m256i eightSamples (const OperatorStep& s, const Lanes& l, int n) noexcept
+{
+    const __m256i p = s.kind == OperatorStep::Kind::modulated ? _mm256_add_epi32 (l.phase, load (s.input + n)) : l.phase;
+    return s.table != nullptr ? sampleAt<true> (p, l.gain, s.table) : sampleAt<false> (p, l.gain, nullptr);
+}
+
+KOVRA_AVX2 void panEight (const OperatorStep& s, const OperatorBlock& block, int n) noexcept
+{
+    const __m256i c = load (s.out + n);
+    store (block.left + n, mulShift<15> (c, _mm256_set1_epi32 (s.leftGain)), true);
+    store (block.right + n, mulShift<15> (c, _mm256_set1_epi32 (s.rightGain)), true);
+}
+
+// The feedback operator, sample by sample: each sample's phase depends on the two before it.
+struct FeedbackRun
+{
+    uint32_t phase;
+    uint32_t increment;
+    int32_t gain;
+    int32_t dgain;
+    int32_t y0, y1;
+    int shift;
+    const int32_t* table;
+    // With the sine (and a shift of 0..15): the next phase's low 24 bits are bits k .. k + 23
+    // of `chain`, k = shift + 25, and controlIndex and controlFraction extract its table
+    // index and fraction. phaseTerm is the next phase shifted up by k and increment its step
+    // (bits from k + 24 up are never read, so neither needs masking); gain runs in 64 bits.
+    uint64_t chain = 0;
+    uint64_t controlIndex = 0, controlFraction = 0;
+    uint64_t phaseTerm = 0, phaseTermStep = 0;
+    int64_t wideGain = 0, wideGainStep = 0;
+
+    KOVRA_AVX2 static FeedbackRun of (const OperatorStep& s, const OperatorBlock& block) noexcept
+    {
+        FeedbackRun r { s.phase, s.increment, s.gain1, s.dgain, block.feedbackHistory[0], block.feedbackHistory[1],
+                        block.feedbackShift, s.table };
+        if (chains (s, block))
+        {
+            const int k = r.shift + 25;
+            r.controlIndex = static_cast<uint64_t> (k + 14) | (10u << 8);
+            r.controlFraction = static_cast<uint64_t> (k) | (14u << 8);
+            r.chain = static_cast<uint64_t> ((r.phase + r.offset()) & 0xFFFFFF) << k;
+            r.phaseTermStep = static_cast<uint64_t> (s.increment) << k;
+            r.phaseTerm = (static_cast<uint64_t> (s.phase) << k) + r.phaseTermStep;
+            r.wideGain = s.gain1;
+            r.wideGainStep = s.dgain;
+        }
+        return r;
+    }
+
+    // Whether the step can take the short chain: the sine, and a shift that keeps k + 24
+    // within 64 bits.
+    static bool chains (const OperatorStep& s, const OperatorBlock& block) noexcept
+    {
+        return s.table == nullptr && block.feedbackShift >= 0 && block.feedbackShift <= 15;
+    }
+
+    KOVRA_AVX2 uint32_t offset() const noexcept
+    {
+        return static_cast<uint32_t> ((static_cast<int64_t> (y0) + y1) >> (shift + 1));
+    }
+
+    // The next sample, with the sine, cut short: the next phase is taken from the 64-bit
+    // product before it becomes a sample. Its offset (y[n-1] + (p >> 24)) >> (shift + 1),
+    // plus the next phase, is (p + y[n-1] * 2^24 + phase * 2^k) >> k, and the low 24 bits of
+    // that (all the sine reads) survive the sum taken modulo 2^64 while k + 24 <= 64. The
+    // sample itself, p >> 24, is made beside the chain (the sine's |w| <= 2^24 keeps it within
+    // 32 bits). The gain's 64-bit run matches its 32-bit one: a block's gains stay within
+    // int32.
+    KOVRA_AVX2 int32_t nextSineChained() noexcept
+    {
+        wideGain += wideGainStep;
+        const DeltaValue& e = sineTable.entries[__bextr_u64 (chain, controlIndex)];
+        const auto fraction = static_cast<int64_t> (__bextr_u64 (chain, controlFraction));
+        const int64_t d = (static_cast<int64_t> (e.delta) * fraction) >> 14;
+        const int64_t valueProduct = e.value * wideGain;
+        const int64_t deltaProduct = d * wideGain;
+        const uint64_t base = static_cast<uint64_t> (valueProduct) + (static_cast<uint64_t> (static_cast<int64_t> (y1)) << 24) + phaseTerm;
+        chain = base + static_cast<uint64_t> (deltaProduct);
+        phaseTerm += phaseTermStep;
+        y0 = y1;
+        y1 = static_cast<int32_t> ((valueProduct + deltaProduct) >> 24);
+        return y1;
+    }
+
+    // The next sample as the plain kernel makes it.
+    template <bool kWave>
+    KOVRA_AVX2 int32_t nextPlain() noexcept
+    {
+        gain += dgain;
+        const int32_t y = operatorSample<kWave> (phase + offset(), table, gain);
+        y0 = y1;
+        y1 = y;
+        phase += increment;
+        return y;
+    }
+
+    template <bool kChained>
+    KOVRA_AVX2 int32_t next() noexcept
+    {
+        if constexpr (kChained)
+            return nextSineChained();
+        else
+            return table != nullptr ? nextPlain<true>() : nextPlain<false>();
+    }
+};
+
+// Steps without feedback: each over the whole block in turn.
+KOVRA_AVX2_TARGET void renderPlain (const OperatorStep* steps, int count, const OperatorBlock& block) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const OperatorStep& s = steps[i];
+        Lanes l = Lanes::of (s);
+        for (int n = 0; n < kN; n += kLanes)
+        {
+            store (s.out + n, eightSamples (s, l, n), s.add);
+            l.next();
+        }
+        if (s.panned)
+            for (int n = 0; n < kN; n += kLanes)
+                panEight (s, block, n);
+    }
+}
+
+// Eight feedback samples gathered in a register, four into each half: a memory round trip
+// would make the steps that read them wait until every single-word store had gone out.
+struct EightInRegister
+{
+    __m128i low, high;
+
+    template <int j>
+    KOVRA_AVX2 void put (int32_t y) noexcept
+    {
+        if constexpr (j < 4)
+            low = _mm_insert_epi32 (low, y, j);
+        else
+            high = _mm_insert_epi32 (high, y, j - 4);
+    }
+
+    KOVRA_AVX2 __m256i all() const noexcept { return _mm256_inserti128_si256 (_mm256_castsi128_si256 (low), high, 1); }
+};
+
+// Slot j of a chunk: feedback sample j of the next chunk, then (when there is a step j) step
+// j's eight samples of this chunk.
+template <int j, bool kChained>
+KOVRA_AVX2 void slot (const OperatorStep* steps, int count, int feedbackStep, const OperatorBlock& block, Lanes* lanes,
+                      FeedbackRun& run, EightInRegister& ahead, __m256i current, int n, bool more) noexcept
+{
+    if (more)
+        ahead.put<j> (run.next<kChained>());
+    if (j < count)
+    {
+        const OperatorStep& s = steps[j];
+        if (j == feedbackStep)
+            store (s.out + n, current, s.add);
+        else
+        {
+            store (s.out + n, eightSamples (s, lanes[j], n), s.add);
+            lanes[j].next();
+        }
+        if (s.panned)
+            panEight (s, block, n);
+    }
+}
+
+// With a feedback step the block goes eight samples at a time through every step in order
+// (each sample of a bus depends only on the same sample of the buses before it, so this gives
+// the result of whole blocks one step after the other). The feedback operator's samples,
+// whose chain of dependent steps sets the pace, are made eight ahead of the steps that read
+// them, one before each step, so the processor works on both at once.
+template <bool kChained>
+KOVRA_AVX2_TARGET void renderWithFeedback (const OperatorStep* steps, int count, int feedbackStep,
+                                           const OperatorBlock& block) noexcept
+{
+    FeedbackRun run = FeedbackRun::of (steps[feedbackStep], block);
+    Lanes lanes[kMaxSteps];
+    for (int i = 0; i < count; ++i)
+        lanes[i] = Lanes::of (steps[i]);
+
+    EightInRegister ahead { _mm_setzero_si128(), _mm_setzero_si128() };
+    ahead.put<0> (run.next<kChained>());
+    ahead.put<1> (run.next<kChained>());
+    ahead.put<2> (run.next<kChained>());
+    ahead.put<3> (run.next<kChained>());
+    ahead.put<4> (run.next<kChained>());
+    ahead.put<5> (run.next<kChained>());
+    ahead.put<6> (run.next<kChained>());
+    ahead.put<7> (run.next<kChained>());
+    for (int n = 0; n < kN; n += kLanes)
+    {
+        const __m256i current = ahead.all();
+        const bool more = n + kLanes < kN;
+        slot<0, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<1, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<2, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<3, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<4, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<5, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<6, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+        slot<7, kChained> (steps, count, feedbackStep, block, lanes, run, ahead, current, n, more);
+    }
+    block.feedbackHistory[0] = run.y0;
+    block.feedbackHistory[1] = run.y1;
+}
+
+void render (const OperatorStep* steps, int count, const OperatorBlock& block) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (steps[i].kind == OperatorStep::Kind::feedback)
+        {
+            FeedbackRun::chains (steps[i], block) ? renderWithFeedback<true> (steps, count, i, block)
+                                                  : renderWithFeedback<false> (steps, count, i, block);
+            return;
+        }
+    renderPlain (steps, count, block);
+}
+
+constexpr OperatorKernels kAvx2 { render };
+} // namespace
+
+const OperatorKernels* OperatorKernels::avx2() noexcept
+{
+    return kernelchoice::cpuHasAvx2() ? &kAvx2 : nullptr;
+}
+
+#else
+
+const OperatorKernels* OperatorKernels::avx2() noexcept
+{
+    return nullptr;
+}
+
+#endif
