@@ -19,9 +19,17 @@ struct FxLimiter
     int32_t ringRight[kLookAhead] {};
     int32_t gains[kLookAhead] {}; // Q24 gain each sample needed
     bool enteredLimited[kLookAhead] {};
-    int32_t belowUnity = kLookAhead; // entries of gains below 1.0: none means no scan
+    int32_t belowUnity = 0; // entries of gains below 1.0: none means no scan
     int32_t position = 0;
     int32_t gain = 1 << 24;       // Q24
+
+    // Every slot starts needing no reduction. Slots that started at 0 pulled the gain to 0 in
+    // the first samples, so a fresh instance faded its first notes in over the release time.
+    FxLimiter() noexcept
+    {
+        for (auto& g : gains)
+            g = 1 << 24;
+    }
 
     struct Settings
     {

@@ -530,9 +530,9 @@ TEST (MasterEffects, GoldenRenders)
         double soundFrom = 0.0;  // silence before it
     };
     const Case cases[] = {
-        { "defaults", 0x2E6F89949B98582Eull, 44100, [] (Chain&) {}, {} },
-        { "everything on", 0x6BCE475FD4E2C0A4ull, 48000, [] (Chain& c) { c.everythingOn(); }, {} },
-        { "switched on in silence and in sound", 0x1D52B393C37E074Full, 96000, [] (Chain&) {},
+        { "defaults", 0x38BBB8FC0C183C2Dull, 44100, [] (Chain&) {}, {} },
+        { "everything on", 0xA0A68DEBF566F377ull, 48000, [] (Chain& c) { c.everythingOn(); }, {} },
+        { "switched on in silence and in sound", 0x3700691AD0E85FBCull, 96000, [] (Chain&) {},
           { { 1.0, [] (Chain& c) { c.ext[xparam::CHMX] = 40; c.ext[xparam::DLMX] = 50; } },
             { 3.6, [] (Chain& c) {
                   c.ext[xparam::RVMX] = 40;
@@ -544,12 +544,12 @@ TEST (MasterEffects, GoldenRenders)
                   c.resonanceMilli = 300;
               } },
             { 3.8, [] (Chain& c) { c.ext[xparam::CLIM] = 1; c.ext[xparam::CHMX] = 0; } } } },
-        { "neutral, then delay and movement", 0x7DA530F13EF9E74Bull, 44100, [] (Chain& c) { c.neutral(); },
+        { "neutral, then delay and movement", 0xDCF17456F5D26DC6ull, 44100, [] (Chain& c) { c.neutral(); },
           { { 0.2, [] (Chain& c) { c.tremoloGain = kUnity / 2; c.panPosition = 700; } },
             { 2.0, [] (Chain& c) { c.ext[xparam::DLFB] = 50; c.ext[xparam::DLMX] = 30; c.ext[xparam::CTRB] = 40; } },
             { 3.7, [] (Chain& c) { c.ext[xparam::DLFB] = 0; c.ext[xparam::CDRV] = 80; c.tremoloGain = kUnity; } } } },
-        { "defaults from a silent start", 0x2AAC7A9C1BBB71E5ull, 44100, [] (Chain&) {}, {}, 0.3 },
-        { "everything switched on while silent from the start", 0xDFBA232BA7C190F3ull, 48000, [] (Chain&) {},
+        { "defaults from a silent start", 0xAC1497DC8F2F5E9Eull, 44100, [] (Chain&) {}, {}, 0.3 },
+        { "everything switched on while silent from the start", 0x6A38DB6D1018E1BEull, 48000, [] (Chain&) {},
           { { 1.0, [] (Chain& c) { c.everythingOn(); } } }, 0.3 },
     };
     const int blockSizes[] = { 512, 64, 1, 300, 37 };
