@@ -34,23 +34,10 @@ void renderHeldKeys (benchmark::State& state, bool arpeggiated)
     p.setExtendedParameter (xparam::ARMD, 8);  // Chord
     p.setExtendedParameter (xparam::AROC, 4);
     p.prepareToPlay (kRate, kBlock);
-    juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
     for (int i = 0; i < 32; ++i)
         midi.addEvent (juce::MidiMessage::noteOn (1, 24 + 2 * i, static_cast<juce::uint8> (100)), 0);
-    p.processBlock (buffer, midi);
-    midi.clear();
-    for (int i = 0; i < 20; ++i)
-        p.processBlock (buffer, midi);
-
-    for (auto _ : state)
-    {
-        p.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    state.counters["voices"] = p.activeVoiceCount.load();
-    state.counters["realtime_factor"] = benchmark::Counter (static_cast<double> (state.iterations()) * kBlock / kRate,
-                                                            benchmark::Counter::kIsRate);
+    renderHeldBlocks (state, p, midi, kRate, kBlock);
 }
 
 void BM_32KeysPlayedDirectly (benchmark::State& state) { renderHeldKeys (state, false); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "processor/VantuAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
@@ -19,4 +22,26 @@ inline void setUpOnce()
         return true;
     }();
     (void) done;
+}
+
+// The benchmark's loop over a prepared processor: the events in midi start in one block,
+// twenty more pass the attacks, then each iteration renders one block of the held notes. The
+// real-time factor is audio time rendered per second of CPU time.
+inline void renderHeldBlocks (benchmark::State& state, VantuAudioProcessor& p, juce::MidiBuffer& midi,
+                              double rate, int block)
+{
+    juce::AudioBuffer<float> buffer (2, block);
+    p.processBlock (buffer, midi);
+    midi.clear();
+    for (int i = 0; i < 20; ++i)
+        p.processBlock (buffer, midi);
+
+    for (auto _ : state)
+    {
+        p.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    state.counters["voices"] = p.activeVoiceCount.load();
+    state.counters["realtime_factor"] = benchmark::Counter (static_cast<double> (state.iterations()) * block / rate,
+                                                            benchmark::Counter::kIsRate);
 }

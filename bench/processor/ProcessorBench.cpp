@@ -39,23 +39,10 @@ void renderProcessor (benchmark::State& state, int notes, int algorithm)
     p.setExtendedParameter (xparam::VPLY, 32);
     sixOperatorVoice (p, algorithm);
     p.prepareToPlay (kRate, kBlock);
-    juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
     for (int i = 0; i < notes; ++i)
         midi.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * i, static_cast<juce::uint8> (100)), 0);
-    p.processBlock (buffer, midi);
-    midi.clear();
-    for (int i = 0; i < 20; ++i)
-        p.processBlock (buffer, midi);  // past the attacks
-
-    for (auto _ : state)
-    {
-        p.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    state.counters["voices"] = p.activeVoiceCount.load();
-    state.counters["realtime_factor"] = benchmark::Counter (static_cast<double> (state.iterations()) * kBlock / kRate,
-                                                            benchmark::Counter::kIsRate);
+    renderHeldBlocks (state, p, midi, kRate, kBlock);
 }
 
 void BM_ProcessorIdle (benchmark::State& state) { renderProcessor (state, 0, 32); }

@@ -43,23 +43,11 @@ void renderBent (benchmark::State& state, bool underScale)
     if (underScale)
         p.applyScaleText (equalScale (19));
     p.prepareToPlay (kRate, kBlock);
-    juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
     for (int i = 0; i < 16; ++i)
         midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 2 * i, static_cast<juce::uint8> (100)), 0);
     midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 0);
-    p.processBlock (buffer, midi);
-    midi.clear();
-    for (int i = 0; i < 20; ++i)
-        p.processBlock (buffer, midi);
-
-    for (auto _ : state)
-    {
-        p.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    state.counters["realtime_factor"] = benchmark::Counter (static_cast<double> (state.iterations()) * kBlock / kRate,
-                                                            benchmark::Counter::kIsRate);
+    renderHeldBlocks (state, p, midi, kRate, kBlock);
 }
 
 void BM_Processor16BentNotesStandardTuning (benchmark::State& state) { renderBent (state, false); }
