@@ -1,4 +1,5 @@
 #include "tests/support/BrassLikeVoice.h"
+#include "tests/support/InitVoiceLibrary.h"
 
 #include "patches/Dx7Checksum.h"
 
@@ -121,13 +122,16 @@ BENCHMARK (BM_Hosted16Notes);
 BENCHMARK (BM_Hosted32Notes);
 
 // The plug-in creates its user folders below HOME and needs JUCE's message manager: the run
-// gets a scratch HOME, and the manager lives until the benchmarks are done.
+// gets a scratch HOME whose bank A holds initial voices, so every instance starts with each
+// extended parameter (the effects among them) at its default, and the manager lives until
+// the benchmarks are done.
 int main (int argc, char** argv)
 {
     std::string home = (std::filesystem::temp_directory_path() / "kovra-host-bench-XXXXXX").string();
     if (mkdtemp (home.data()) == nullptr)
         return 1;
     setenv ("HOME", home.c_str(), 1);
+    seedInitVoiceLibrary (home);
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
