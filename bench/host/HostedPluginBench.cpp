@@ -28,6 +28,9 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kWarmUpBlocks = 40;  // past the attacks
+// The level is taken over the last of them, once the limiter has settled: builds from before
+// a fresh limiter started at unity faded their first blocks in.
+constexpr int kLevelBlocks = 20;
 
 juce::String bundlePath()
 {
@@ -96,6 +99,8 @@ void renderHosted (benchmark::State& state, int notes)
         buffer.clear();
         plugin->processBlock (buffer, midi);
         midi.clear();
+        if (b < kWarmUpBlocks - kLevelBlocks)
+            continue;
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < kBlock; ++i)
                 sumOfSquares += static_cast<double> (buffer.getSample (ch, i)) * buffer.getSample (ch, i);
@@ -106,7 +111,7 @@ void renderHosted (benchmark::State& state, int notes)
         plugin->processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    state.counters["rms"] = std::sqrt (sumOfSquares / (2.0 * kBlock * kWarmUpBlocks));
+    state.counters["rms"] = std::sqrt (sumOfSquares / (2.0 * kBlock * kLevelBlocks));
     state.counters["realtime_factor"] = benchmark::Counter (static_cast<double> (state.iterations()) * kBlock / kRate,
                                                             benchmark::Counter::kIsRate);
     plugin->releaseResources();
