@@ -4,8 +4,8 @@
 Exports the baseline commit into a separate work tree (by default under /tmp), builds its
 VST 3 bundle there and this tree's bundle with the hosted benchmark (bench/host), then runs
 the benchmark on both bundles alternately for several rounds and prints the medians and
-their ratios: how many times faster this tree renders 16 and 32 held notes and how many
-times less the idle plug-in costs. These machines are shared and noisy: the figures are a
+the fastest rounds with their ratios: how many times faster this tree renders 16 and 32
+held notes and how many times less the idle plug-in costs. These machines are shared and noisy: the figures are a
 report, nothing here asserts them.
 
     bench/compare-with-baseline.py [--baseline 3ecaa3f] [--rounds 7] [--jobs 3]
@@ -69,6 +69,16 @@ def measure(bench, bundle, min_time):
     return results
 
 
+def level_check(base, current):
+    """Whether both builds played the same load. Mends since an older baseline (its limiter
+    faded a fresh instance in) may leave differences far below hearing in the level."""
+    if base == current:
+        return "yes"
+    if base is not None and current is not None and abs(base - current) <= 1e-6 * max(abs(base), abs(current)):
+        return "yes, to %.0e" % (abs(base - current) / max(abs(base), abs(current)))
+    return "NO (%s vs %s)" % (base, current)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--baseline", default="3ecaa3f", help="commit to compare with")
@@ -101,14 +111,20 @@ def main():
                     levels[side][name] = rms
         print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr, flush=True)
 
-    print("Whole plug-in through the VST 3 host, 48 kHz, 512-sample blocks, medians of %d rounds" % args.rounds)
-    print("%-15s %14s %14s %8s  %s" % ("load", commit + " us", "current us", "ratio", "same level"))
+    # Other work on a shared machine only ever adds time, so besides the medians the fastest
+    # round of each build is shown: the steadiest estimate of what the code itself costs.
+    print("Whole plug-in through the VST 3 host, 48 kHz, 512-sample blocks, %d rounds" % args.rounds)
+    print("%-15s %26s %26s  %s" % ("", "median us", "fastest us", ""))
+    print("%-15s %9s %9s %6s %9s %9s %6s  %s" % ("load", commit, "current", "ratio", commit, "current", "ratio",
+                                                 "same level"))
     for name, label in BENCHMARKS:
-        base = statistics.median(times["baseline"][name]) / 1e3
-        current = statistics.median(times["current"][name]) / 1e3
-        same = "yes" if levels["baseline"].get(name) == levels["current"].get(name) else "NO"
-        print("%-15s %14.1f %14.1f %7.2fx  %s" % (label, base, current, base / current, same))
-
+        row = []
+        for pick in (statistics.median, min):
+            base = pick(times["baseline"][name]) / 1e3
+            current = pick(times["current"][name]) / 1e3
+            row += [base, current, base / current]
+        same = level_check(levels["baseline"].get(name), levels["current"].get(name))
+        print("%-15s %9.1f %9.1f %5.2fx %9.1f %9.1f %5.2fx  %s" % (label, *row, same))
 
 if __name__ == "__main__":
     main()

@@ -7,6 +7,10 @@ function(kovra_library name dir)
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARGN})
         kovra_warnings(${name})
+        # Linked into the plug-in's shared module, symbols of default visibility would be
+        # exported and every call between our own functions would go through the module's
+        # lookup table and could not be inlined; hidden, they are plain direct calls.
+        set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
         # libFuzzer steers by the coverage of the code under test, so the libraries that
         # hold the readers are instrumented too, not only the fuzz targets.
         if(KOVRA_SANITIZE AND KOVRA_HAVE_LIBFUZZER)

@@ -272,14 +272,26 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
     const bool mtsRetuning = tuningForVoices.current()->isDefaultTuning() && mtsEspClient != nullptr
                              && mtsEspClient->hasMaster();
     const bool mono = monoMode.load (std::memory_order_relaxed);
-    int32_t rendered = 0;
+
+    // The voices render in two passes with the feedback operators of all their notes made
+    // in between, side by side (a lone feedback operator runs at the pace of its own chain
+    // of dependent samples). Nothing a voice does depends on another voice, so this order
+    // gives what rendering each voice whole, one after the other, gives.
     for (auto& slot : voiceSlots)
     {
         if (! slot.rendering || slot.voice == nullptr)
             continue;
         if (mtsRetuning)
             slot.voice->refreshMtsTuning();
-        slot.voice->render (left, right, lfoValue, lfoDelay, &synthControls, &modulation);
+        slot.voice->prepareBlock (lfoValue, lfoDelay, &synthControls, &modulation, &feedbackBatch);
+    }
+    fmCore.renderFeedback (feedbackBatch);
+    int32_t rendered = 0;
+    for (auto& slot : voiceSlots)
+    {
+        if (! slot.rendering || slot.voice == nullptr)
+            continue;
+        slot.voice->finishBlock (left, right, &synthControls, &modulation);
         ++rendered;
         if (! slot.keyHeld && ! slot.pedalHeld && ! mono && slot.voice->isIdle())
             slot.rendering = false;

@@ -16,6 +16,7 @@
 #include "engine/variants/EngineMkI.h"
 #include "engine/variants/EngineOpl.h"
 #include "engine/dx7/EngineRates.h"
+#include "engine/dx7/FeedbackBatch.h"
 #include "engine/dx7/FmCore.h"
 #include "engine/fmx/FmxProgram.h"
 #include "engine/effects/MasterEffects.h"
@@ -454,6 +455,7 @@ public:
     //==============================================================================
     // Members read by tests, the editor and the library (threads as noted).
     VoiceSlot voiceSlots[kNumVoiceSlots];  // audio thread between prepare and release
+    FeedbackBatch feedbackBatch;           // audio thread, within a sub-block
     SynthControls synthControls { fmCore };
     uint8_t currentVoice[dx7::kCurrentVoiceSize] {};
     int32_t liveExtendedParameters[xparam::kNumRows] {};  // relaxed atomic words

@@ -1,4 +1,5 @@
 #include "tests/support/BrassLikeVoice.h"
+#include "tests/support/InitVoiceLibrary.h"
 
 #include "patches/Dx7Checksum.h"
 
@@ -27,6 +28,9 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kWarmUpBlocks = 40;  // past the attacks
+// The level is taken over the last of them, once the limiter has settled: builds from before
+// a fresh limiter started at unity faded their first blocks in.
+constexpr int kLevelBlocks = 20;
 
 juce::String bundlePath()
 {
@@ -95,6 +99,8 @@ void renderHosted (benchmark::State& state, int notes)
         buffer.clear();
         plugin->processBlock (buffer, midi);
         midi.clear();
+        if (b < kWarmUpBlocks - kLevelBlocks)
+            continue;
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < kBlock; ++i)
                 sumOfSquares += static_cast<double> (buffer.getSample (ch, i)) * buffer.getSample (ch, i);
@@ -105,7 +111,7 @@ void renderHosted (benchmark::State& state, int notes)
         plugin->processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    state.counters["rms"] = std::sqrt (sumOfSquares / (2.0 * kBlock * kWarmUpBlocks));
+    state.counters["rms"] = std::sqrt (sumOfSquares / (2.0 * kBlock * kLevelBlocks));
     state.counters["realtime_factor"] = benchmark::Counter (static_cast<double> (state.iterations()) * kBlock / kRate,
                                                             benchmark::Counter::kIsRate);
     plugin->releaseResources();
@@ -121,13 +127,16 @@ BENCHMARK (BM_Hosted16Notes);
 BENCHMARK (BM_Hosted32Notes);
 
 // The plug-in creates its user folders below HOME and needs JUCE's message manager: the run
-// gets a scratch HOME, and the manager lives until the benchmarks are done.
+// gets a scratch HOME whose bank A holds initial voices, so every instance starts with each
+// extended parameter (the effects among them) at its default, and the manager lives until
+// the benchmarks are done.
 int main (int argc, char** argv)
 {
     std::string home = (std::filesystem::temp_directory_path() / "kovra-host-bench-XXXXXX").string();
     if (mkdtemp (home.data()) == nullptr)
         return 1;
     setenv ("HOME", home.c_str(), 1);
+    seedInitVoiceLibrary (home);
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;

@@ -14,12 +14,76 @@ inline int32_t gainStep (int32_t gain1, int32_t gain2) noexcept
 {
     return static_cast<int32_t> ((static_cast<int64_t> (gain2) - gain1 + 32) >> 6);
 }
+
+// The linear gain an operator reaches at the end of this block, remembered for its level.
+inline int32_t targetGain (OperatorParams& op) noexcept
+{
+    if (! op.gainKnown || op.gainLevel != op.logLevel)
+    {
+        op.gainKnown = true;
+        op.gainLevel = op.logLevel;
+        op.gainOfLevel = pow2Lookup (op.logLevel - fixed::kLogUnity);
+    }
+    return op.gainOfLevel;
+}
+
+inline bool audible (int32_t gain1, int32_t gain2) noexcept
+{
+    return gain1 > FmCore::kAudibleGain || gain2 > FmCore::kAudibleGain;
+}
 } // namespace
+
+void FmCore::renderBlock (int32_t* output, OperatorParams params[6], int algorithm,
+                          int32_t feedbackHistory[2], int feedbackShift)
+{
+    renderPlanned (output, params, algorithm, feedbackHistory, feedbackShift, nullptr);
+}
+
+void FmCore::renderBlockAfterFeedback (int32_t* output, OperatorParams params[6], int algorithm,
+                                       const int32_t* madeFeedback) noexcept
+{
+    renderPlanned (output, params, algorithm, nullptr, 0, madeFeedback);
+}
+
+// The feedback operator has no input bus in any algorithm, so it is a feedback step of the
+// plan whenever it sounds and the shift is at most 15: exactly when this answers yes (for the
+// sine and shifts of at least 0).
+bool FmCore::feedbackRun (OperatorParams params[6], int algorithm, int feedbackShift, FeedbackRun& run) noexcept
+{
+    if (feedbackShift < 0 || feedbackShift > 15)
+        return false;
+    const int32_t* flags = algorithmTable[algorithm & 31];
+    for (int i = 0; i < algo::kNumOperators; ++i)
+    {
+        const int32_t f = flags[i];
+        if ((f & algo::kFeedback) != algo::kFeedback)
+            continue;
+        OperatorParams& op = params[i];
+        const int32_t gain1 = op.lastGain;
+        const int32_t gain2 = targetGain (op);
+        if (((f >> algo::kInBusShift) & 3) != 0 || op.waveTable != nullptr || ! audible (gain1, gain2))
+            return false;
+        run.phase = op.phase;
+        run.increment = static_cast<uint32_t> (op.increment);
+        run.gain1 = gain1;
+        run.dgain = gainStep (gain1, gain2);
+        run.shift = feedbackShift;
+        return true;
+    }
+    return false;
+}
+
+void FmCore::renderFeedback (FeedbackBatch& batch) const noexcept
+{
+    if (batch.size() > 0)
+        kernels->renderFeedback (batch.runs(), batch.size());
+    batch.clear();
+}
 
 // Plans the six operators (which kernel, where to, added or not) from the routing flags and
 // the gains alone, then renders the plan.
-void FmCore::renderBlock (int32_t* output, OperatorParams params[6], int algorithm,
-                          int32_t feedbackHistory[2], int feedbackShift)
+void FmCore::renderPlanned (int32_t* output, OperatorParams params[6], int algorithm, int32_t feedbackHistory[2],
+                            int feedbackShift, const int32_t* madeFeedback) noexcept
 {
     const int32_t* flags = algorithmTable[algorithm & 31];
     int32_t* const destinations[3] = { output, busBuffers[0], busBuffers[1] };
@@ -35,25 +99,21 @@ void FmCore::renderBlock (int32_t* output, OperatorParams params[6], int algorit
         const bool splitCarrier = outBus == 0 && carrierSplit != nullptr;
 
         const int32_t gain1 = op.lastGain;
-        if (! op.gainKnown || op.gainLevel != op.logLevel)
-        {
-            op.gainKnown = true;
-            op.gainLevel = op.logLevel;
-            op.gainOfLevel = pow2Lookup (op.logLevel - fixed::kLogUnity);
-        }
-        const int32_t gain2 = op.gainOfLevel;
+        const int32_t gain2 = targetGain (op);
         op.lastGain = gain2;
 
-        if (gain1 > kAudibleGain || gain2 > kAudibleGain)
+        if (audible (gain1, gain2))
         {
             const int inBus = (f >> algo::kInBusShift) & 3;
             OperatorStep& s = steps[count++];
-            s.kind = inBus != 0 && hasContent[inBus]                                 ? OperatorStep::Kind::modulated
-                     : (f & algo::kFeedback) == algo::kFeedback && feedbackShift <= 15 ? OperatorStep::Kind::feedback
-                                                                                         : OperatorStep::Kind::unmodulated;
+            const bool feedsBack = (f & algo::kFeedback) == algo::kFeedback && (madeFeedback != nullptr || feedbackShift <= 15);
+            s.kind = inBus != 0 && hasContent[inBus] ? OperatorStep::Kind::modulated
+                     : ! feedsBack                   ? OperatorStep::Kind::unmodulated
+                     : madeFeedback != nullptr       ? OperatorStep::Kind::made
+                                                     : OperatorStep::Kind::feedback;
             s.add = (f & algo::kAdd) != 0 && hasContent[outBus] && ! splitCarrier;
             s.out = splitCarrier ? carrierBuffer : destinations[outBus];
-            s.input = destinations[inBus];
+            s.input = s.kind == OperatorStep::Kind::made ? madeFeedback : destinations[inBus];
             s.table = op.waveTable;
             s.phase = op.phase;
             s.increment = static_cast<uint32_t> (op.increment);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/FixedPoint.h"
+#include "FeedbackBatch.h"
 #include "OperatorKernels.h"
 #include "OperatorParams.h"
 
@@ -17,6 +18,18 @@ public:
     // Advances every phase by 64 increments and leaves each lastGain as a linear Q24 gain.
     virtual void renderBlock (int32_t* output, OperatorParams params[6], int algorithm,
                               int32_t feedbackHistory[2], int feedbackShift);
+
+    // The plain engine's block in two parts, the feedback operator apart (see FeedbackBatch).
+    // feedbackRun tells whether this block's feedback operator can be made so: it sounds,
+    // with the sine and a feedback shift of 0..15. If so it fills run (but for out and
+    // history) and changes nothing of the note but the gain record FmCore keeps in params.
+    // renderBlockAfterFeedback then renders the block as renderBlock would, reading the
+    // feedback operator's samples, made by that run, from madeFeedback.
+    static bool feedbackRun (OperatorParams params[6], int algorithm, int feedbackShift, FeedbackRun& run) noexcept;
+    void renderBlockAfterFeedback (int32_t* output, OperatorParams params[6], int algorithm,
+                                   const int32_t* madeFeedback) noexcept;
+    // Makes every run in the batch with this engine's kernels and empties it.
+    void renderFeedback (FeedbackBatch& batch) const noexcept;
 
     // lastGain is in each engine's own form (linear Q24 here, attenuations in the log-domain
     // variants). A note whose engine changes between blocks re-expresses its operators' gains
@@ -38,6 +51,10 @@ public:
 
 protected:
     const OperatorKernels* kernels = &OperatorKernels::active();
+
+    // Plans the block and renders the plan; madeFeedback as renderBlockAfterFeedback, or null.
+    void renderPlanned (int32_t* output, OperatorParams params[6], int algorithm, int32_t feedbackHistory[2],
+                        int feedbackShift, const int32_t* madeFeedback) noexcept;
 
     alignas (16) int32_t carrierBuffer[fixed::kBlockSize] {};
     alignas (16) int32_t busBuffers[2][fixed::kBlockSize] {};

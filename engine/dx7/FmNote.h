@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class FeedbackBatch;
 class FmCore;
 
 // One six-operator FM note built from a 155-byte DX7 voice: operator envelopes with
@@ -46,6 +47,16 @@ public:
     // lfoValue and lfoDelay are the block's DxLfo::nextValue and DxLfo::delayRamp.
     void render (int32_t* output, int32_t lfoValue, int32_t lfoDelay, const SynthControls& controls,
                  int32_t* rightOutput) noexcept;
+
+    // The same block in two halves, for an owner that makes the feedback operators of many
+    // notes together between them (see FeedbackBatch). prepareBlock runs the block's
+    // envelopes, pitches and levels and picks the engine; `stereo` says whether the render
+    // will get a right block. With a batch, a feedback operator the plain engine can make
+    // apart goes into it as a run writing into this note. renderPreparedBlock, after the
+    // batch was made, renders the rest as render would, the same block, exactly once.
+    void prepareBlock (int32_t lfoValue, int32_t lfoDelay, const SynthControls& controls, bool stereo,
+                       FeedbackBatch* batch) noexcept;
+    void renderPreparedBlock (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept;
 
     // 0..2^24, estimated from the loudness envelope; 0 before the first start.
     int32_t loudness() const noexcept;
@@ -104,7 +115,9 @@ private:
     static int32_t operatorPitch (const uint8_t* block, int32_t notePitch) noexcept;
     void setupGlobals (const uint8_t* voiceData) noexcept;
     double mtsFrequency (int32_t key, int32_t channel) const noexcept;
-    void renderMatrixOrEngine (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept;
+    // The block's engine, or null for the note's own modulation matrix; also brings the
+    // operators' gains into the engine's form.
+    void chooseEngine (const SynthControls& controls, bool stereo) noexcept;
     void renderMatrix (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept;
     template <bool kWaves, bool kStereo>
     void renderMatrixBlock (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept;
@@ -143,6 +156,12 @@ private:
     // The engine whose gain form the operators' lastGain values are in (null until the
     // first render); a note that changes engine between blocks converts them.
     const FmCore* gainForm = nullptr;
+
+    // From prepareBlock to renderPreparedBlock: the block's engine (null: the matrix) and,
+    // when feedbackMade, the feedback operator's samples, which the batch writes.
+    FmCore* blockEngine = nullptr;
+    bool feedbackMade = false;
+    alignas (32) int32_t madeFeedback[64] {};
 
     struct IncrementMemo
     {

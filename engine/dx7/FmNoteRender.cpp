@@ -2,6 +2,7 @@
 
 #include "engine/base/CoreTables.h"
 #include "engine/base/FixedPoint.h"
+#include "FeedbackBatch.h"
 #include "FmCore.h"
 #include "OperatorWaves.h"
 
@@ -26,6 +27,13 @@ int32_t matrixWave (uint32_t phase, const int32_t* table) noexcept
 
 void FmNote::render (int32_t* output, int32_t lfoValue, int32_t lfoDelay, const SynthControls& controls,
                      int32_t* rightOutput) noexcept
+{
+    prepareBlock (lfoValue, lfoDelay, controls, rightOutput != nullptr, nullptr);
+    renderPreparedBlock (output, rightOutput, controls);
+}
+
+void FmNote::prepareBlock (int32_t lfoValue, int32_t lfoDelay, const SynthControls& controls, bool stereo,
+                           FeedbackBatch* batch) noexcept
 {
     loudnessLevel = loudnessEnvelope.nextBlock();
     // The LFO stays within 0..2^24 and the controller depths (value times a range of up to
@@ -147,7 +155,15 @@ void FmNote::render (int32_t* output, int32_t lfoValue, int32_t lfoDelay, const 
         o.waveTable = controls.operatorWaves[i];
     }
 
-    renderMatrixOrEngine (output, rightOutput, controls);
+    chooseEngine (controls, stereo);
+    feedbackMade = false;
+    FeedbackRun run;
+    if (batch != nullptr && blockEngine == controls.plainEngine && FmCore::feedbackRun (operators, algorithm, feedbackShift, run))
+    {
+        run.history = feedbackHistory;
+        run.out = madeFeedback;
+        feedbackMade = batch->add (run);
+    }
 }
 
 int32_t FmNote::incrementOf (int op, int32_t logFrequency, const PitchIncrementTable& table) noexcept
@@ -165,7 +181,7 @@ void FmNote::switchGainForm (const FmCore* next) noexcept
     gainForm = next;
 }
 
-void FmNote::renderMatrixOrEngine (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept
+void FmNote::chooseEngine (const SynthControls& controls, bool stereo) noexcept
 {
     const auto [engine, engineIsOpl] = controls.currentEngineChoice();
     FmCore* const plain = controls.plainEngine;
@@ -173,26 +189,34 @@ void FmNote::renderMatrixOrEngine (int32_t* output, int32_t* rightOutput, const 
     if (controls.matrix != nullptr && controls.matrix->matrixMode)
     {
         switchGainForm (plain);  // the matrix keeps linear Q24 gains, as the plain engine does
+        blockEngine = nullptr;
+        return;
+    }
+
+    const bool split = stereo && controls.anyOperatorPan;
+    // Only the plain engine plays wave tables; the OPL engine cannot pan its carriers.
+    blockEngine = controls.anyOperatorWave || (split && engineIsOpl) ? plain : engine;
+    switchGainForm (blockEngine);
+}
+
+void FmNote::renderPreparedBlock (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept
+{
+    FmCore* const chosen = blockEngine;
+    if (chosen == nullptr)
+    {
         renderMatrix (output, controls.anyOperatorPan ? rightOutput : nullptr, controls);
         return;
     }
 
     const bool split = rightOutput != nullptr && controls.anyOperatorPan;
-    // Only the plain engine plays wave tables; the OPL engine cannot pan its carriers.
-    FmCore* const chosen = controls.anyOperatorWave || (split && engineIsOpl) ? plain : engine;
-    switchGainForm (chosen);
-
-    if (split)
-    {
-        CarrierSplit carrierSplit { rightOutput, controls.operatorPanLeft, controls.operatorPanRight };
-        chosen->carrierSplit = &carrierSplit;
-        chosen->renderBlock (output, operators, algorithm, feedbackHistory, feedbackShift);
-        chosen->carrierSplit = nullptr;
-    }
+    CarrierSplit carrierSplit { rightOutput, controls.operatorPanLeft, controls.operatorPanRight };
+    chosen->carrierSplit = split ? &carrierSplit : nullptr;
+    if (feedbackMade)
+        chosen->renderBlockAfterFeedback (output, operators, algorithm, madeFeedback);
     else
-    {
         chosen->renderBlock (output, operators, algorithm, feedbackHistory, feedbackShift);
-    }
+    chosen->carrierSplit = nullptr;
+    feedbackMade = false;
 }
 
 void FmNote::renderMatrix (int32_t* output, int32_t* rightOutput, const SynthControls& controls) noexcept

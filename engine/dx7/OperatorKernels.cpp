@@ -55,6 +55,13 @@ void feedback (const OperatorStep& s, int32_t history[2], int shift) noexcept
     history[1] = y1;
 }
 
+template <bool kAdd>
+void made (const OperatorStep& s) noexcept
+{
+    for (int n = 0; n < kN; ++n)
+        storeOperatorSample<kAdd> (s.out, n, s.input[n]);
+}
+
 void pan (const OperatorStep& s, const OperatorBlock& block) noexcept
 {
     const int64_t l = s.leftGain;
@@ -75,6 +82,7 @@ void renderStep (const OperatorStep& s, const OperatorBlock& block) noexcept
         case OperatorStep::Kind::unmodulated: unmodulated<kAdd, kWave> (s); break;
         case OperatorStep::Kind::modulated: modulated<kAdd, kWave> (s); break;
         case OperatorStep::Kind::feedback: feedback<kAdd, kWave> (s, block.feedbackHistory, block.feedbackShift); break;
+        case OperatorStep::Kind::made: made<kAdd> (s); break;
     }
 }
 
@@ -92,7 +100,24 @@ void render (const OperatorStep* steps, int count, const OperatorBlock& block) n
     }
 }
 
-constexpr OperatorKernels kScalar { render };
+// Each run as the feedback step of a note's own render.
+void renderFeedback (const FeedbackRun* runs, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const FeedbackRun& r = runs[i];
+        OperatorStep s {};
+        s.kind = OperatorStep::Kind::feedback;
+        s.out = r.out;
+        s.phase = r.phase;
+        s.increment = r.increment;
+        s.gain1 = r.gain1;
+        s.dgain = r.dgain;
+        feedback<false, false> (s, r.history, r.shift);
+    }
+}
+
+constexpr OperatorKernels kScalar { render, renderFeedback };
 } // namespace
 
 const OperatorKernels& OperatorKernels::scalar() noexcept

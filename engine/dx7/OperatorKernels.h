@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/CoreTables.h"
+#include "FeedbackBatch.h"
 #include "OperatorWaves.h"
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 //   w = sineLookup (p) with no table, else the table's 2049 points read at (p >> 13) & 2047
 //       with 13 bits of interpolation
 //   y = (int64) w * (gain1 + (n + 1) * dgain) >> 24, truncated to 32 bits
-// y overwrites out[n] or is added to it (wrapping). A panned step then adds out[n] * leftGain
+// or, for a feedback operator whose samples were made before the note rendered (a
+// FeedbackRun), y = input[n]. y overwrites out[n] or is added to it (wrapping). A panned step then adds out[n] * leftGain
 // >> 15 and out[n] * rightGain >> 15 (64-bit products) into the two sides of the note.
 // Plain data, left uninitialised by default (FmCore fills what it uses every block; value-
 // initialise one to start from zeros).
@@ -24,13 +26,14 @@ struct OperatorStep
         unmodulated,
         modulated,
         feedback,
+        made,  // the samples are in input
     };
 
     Kind kind;
     bool add;
     bool panned;
     int32_t* out;
-    const int32_t* input;  // modulated only
+    const int32_t* input;  // modulated and made only
     const int32_t* table;  // null: the sine
     uint32_t phase;
     uint32_t increment;
@@ -49,15 +52,19 @@ struct OperatorBlock
     int feedbackShift = 16;
 };
 
-// Renders steps in order, as if each ran over the whole block before the next. Two builds
-// give the same results bit for bit: plain C++, and AVX2 (eight samples at once, the tables
-// read by gathers; the feedback operator, whose samples depend on each other, is made a few
-// samples ahead of the others so that its chain of dependent steps overlaps their work).
+// Two builds give the same results bit for bit: plain C++, and AVX2 (eight samples at once,
+// the tables read eight words at a time).
 struct OperatorKernels
 {
+    // Renders steps in order, as if each ran over the whole block before the next. The AVX2
+    // build makes a feedback operator, whose samples depend on each other, a few samples ahead
+    // of the others so that its chain of dependent steps overlaps their work.
     using Render = void (*) (const OperatorStep* steps, int count, const OperatorBlock& block) noexcept;
+    // Makes count feedback runs. The AVX2 build makes eight at once, one in each lane.
+    using RenderFeedback = void (*) (const FeedbackRun* runs, int count) noexcept;
 
     Render render;
+    RenderFeedback renderFeedback;
 
     static const OperatorKernels& scalar() noexcept;
     // Null when the processor lacks AVX2.

@@ -122,6 +122,8 @@ struct Lanes
 // Eight samples of a step that does not feed back, from sample n.
 KOVRA_AVX2 __m256i eightSamples (const OperatorStep& s, const Lanes& l, int n) noexcept
 {
+    if (s.kind == OperatorStep::Kind::made)
+        return load (s.input + n);
     const __m256i p = s.kind == OperatorStep::Kind::modulated ? _mm256_add_epi32 (l.phase, load (s.input + n)) : l.phase;
     return s.table != nullptr ? sampleAt<true> (p, l.gain, s.table) : sampleAt<false> (p, l.gain, nullptr);
 }
@@ -134,7 +136,7 @@ KOVRA_AVX2 void panEight (const OperatorStep& s, const OperatorBlock& block, int
 }
 
 // The feedback operator, sample by sample: each sample's phase depends on the two before it.
-struct FeedbackRun
+struct FeedbackChain
 {
     uint32_t phase;
     uint32_t increment;
@@ -152,9 +154,9 @@ struct FeedbackRun
     uint64_t phaseTerm = 0, phaseTermStep = 0;
     int64_t wideGain = 0, wideGainStep = 0;
 
-    KOVRA_AVX2 static FeedbackRun of (const OperatorStep& s, const OperatorBlock& block) noexcept
+    KOVRA_AVX2 static FeedbackChain of (const OperatorStep& s, const OperatorBlock& block) noexcept
     {
-        FeedbackRun r { s.phase, s.increment, s.gain1, s.dgain, block.feedbackHistory[0], block.feedbackHistory[1],
+        FeedbackChain r { s.phase, s.increment, s.gain1, s.dgain, block.feedbackHistory[0], block.feedbackHistory[1],
                         block.feedbackShift, s.table };
         if (chains (s, block))
         {
@@ -267,7 +269,7 @@ struct EightInRegister
 // j's eight samples of this chunk.
 template <int j, bool kChained>
 KOVRA_AVX2 void slot (const OperatorStep* steps, int count, int feedbackStep, const OperatorBlock& block, Lanes* lanes,
-                      FeedbackRun& run, EightInRegister& ahead, __m256i current, int n, bool more) noexcept
+                      FeedbackChain& run, EightInRegister& ahead, __m256i current, int n, bool more) noexcept
 {
     if (more)
         ahead.put<j> (run.next<kChained>());
@@ -295,7 +297,7 @@ template <bool kChained>
 KOVRA_AVX2_TARGET void renderWithFeedback (const OperatorStep* steps, int count, int feedbackStep,
                                            const OperatorBlock& block) noexcept
 {
-    FeedbackRun run = FeedbackRun::of (steps[feedbackStep], block);
+    FeedbackChain run = FeedbackChain::of (steps[feedbackStep], block);
     Lanes lanes[kMaxSteps];
     for (int i = 0; i < count; ++i)
         lanes[i] = Lanes::of (steps[i]);
@@ -326,19 +328,128 @@ KOVRA_AVX2_TARGET void renderWithFeedback (const OperatorStep* steps, int count,
     block.feedbackHistory[1] = run.y1;
 }
 
+// Eight feedback runs side by side, one in each lane (lanes without a run stay silent).
+// Every step is the plain kernel's: the offset (y[n-2] + y[n-1]) >> (shift + 1) is taken as
+// ((y[n-2] >> 1) + (y[n-1] >> 1) + (y[n-2] & y[n-1] & 1)) >> shift, which is the same floor
+// of the 33-bit sum and stays within 32 bits.
+struct FeedbackLanes
+{
+    __m256i phase, increment, gain, dgain, shift, y0, y1;
+
+    KOVRA_AVX2 static FeedbackLanes of (const FeedbackRun* runs, int count) noexcept
+    {
+        alignas (32) int32_t v[7][kLanes] {};
+        for (int j = 0; j < count; ++j)
+        {
+            const FeedbackRun& r = runs[j];
+            v[0][j] = static_cast<int32_t> (r.phase);
+            v[1][j] = static_cast<int32_t> (r.increment);
+            v[2][j] = r.gain1;
+            v[3][j] = r.dgain;
+            v[4][j] = r.shift;
+            v[5][j] = r.history[0];
+            v[6][j] = r.history[1];
+        }
+        return { load (v[0]), load (v[1]), load (v[2]), load (v[3]), load (v[4]), load (v[5]), load (v[6]) };
+    }
+
+    KOVRA_AVX2 __m256i next() noexcept
+    {
+        gain = _mm256_add_epi32 (gain, dgain);
+        const __m256i carry = _mm256_and_si256 (_mm256_and_si256 (y0, y1), _mm256_set1_epi32 (1));
+        const __m256i half = _mm256_add_epi32 (_mm256_add_epi32 (_mm256_srai_epi32 (y0, 1), _mm256_srai_epi32 (y1, 1)), carry);
+        const __m256i y = sampleAt<false> (_mm256_add_epi32 (phase, _mm256_srav_epi32 (half, shift)), gain, nullptr);
+        y0 = y1;
+        y1 = y;
+        phase = _mm256_add_epi32 (phase, increment);
+        return y;
+    }
+
+    KOVRA_AVX2 void storeHistory (const FeedbackRun* runs, int count) const noexcept
+    {
+        alignas (32) int32_t last[2][kLanes];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (last[0]), y0);
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (last[1]), y1);
+        for (int j = 0; j < count; ++j)
+        {
+            runs[j].history[0] = last[0][j];
+            runs[j].history[1] = last[1][j];
+        }
+    }
+};
+
+// Rows n .. n + 7 of a block of lane-ordered samples (row = one sample of eight runs) as
+// eight samples of each run.
+KOVRA_AVX2 void storeTransposed (const int32_t (*rows)[kLanes], int n, const FeedbackRun* runs, int count) noexcept
+{
+    __m256i r[kLanes];
+    for (int k = 0; k < kLanes; ++k)
+        r[k] = load (rows[n + k]);
+    // Pairs, then quads of 32-bit words, then the 128-bit halves.
+    const __m256i a0 = _mm256_unpacklo_epi32 (r[0], r[1]), a1 = _mm256_unpackhi_epi32 (r[0], r[1]);
+    const __m256i a2 = _mm256_unpacklo_epi32 (r[2], r[3]), a3 = _mm256_unpackhi_epi32 (r[2], r[3]);
+    const __m256i a4 = _mm256_unpacklo_epi32 (r[4], r[5]), a5 = _mm256_unpackhi_epi32 (r[4], r[5]);
+    const __m256i a6 = _mm256_unpacklo_epi32 (r[6], r[7]), a7 = _mm256_unpackhi_epi32 (r[6], r[7]);
+    const __m256i b0 = _mm256_unpacklo_epi64 (a0, a2), b1 = _mm256_unpackhi_epi64 (a0, a2);
+    const __m256i b2 = _mm256_unpacklo_epi64 (a1, a3), b3 = _mm256_unpackhi_epi64 (a1, a3);
+    const __m256i b4 = _mm256_unpacklo_epi64 (a4, a6), b5 = _mm256_unpackhi_epi64 (a4, a6);
+    const __m256i b6 = _mm256_unpacklo_epi64 (a5, a7), b7 = _mm256_unpackhi_epi64 (a5, a7);
+    const __m256i lanes[kLanes] = {
+        _mm256_permute2x128_si256 (b0, b4, 0x20), _mm256_permute2x128_si256 (b1, b5, 0x20),
+        _mm256_permute2x128_si256 (b2, b6, 0x20), _mm256_permute2x128_si256 (b3, b7, 0x20),
+        _mm256_permute2x128_si256 (b0, b4, 0x31), _mm256_permute2x128_si256 (b1, b5, 0x31),
+        _mm256_permute2x128_si256 (b2, b6, 0x31), _mm256_permute2x128_si256 (b3, b7, 0x31),
+    };
+    for (int j = 0; j < count; ++j)
+        store (runs[j].out + n, lanes[j], false);
+}
+
+// kGroups groups of up to eight runs, the groups' chains side by side as well. Group g holds
+// runs 8g .. 8g + 7 of the count given.
+template <int kGroups>
+KOVRA_AVX2_TARGET void renderFeedbackGroups (const FeedbackRun* runs, int count) noexcept
+{
+    FeedbackLanes lanes[kGroups];
+    int inGroup[kGroups];
+    for (int g = 0; g < kGroups; ++g)
+    {
+        inGroup[g] = count - kLanes * g < kLanes ? count - kLanes * g : kLanes;
+        lanes[g] = FeedbackLanes::of (runs + kLanes * g, inGroup[g]);
+    }
+    alignas (32) int32_t rows[kGroups][kN][kLanes];
+    for (int n = 0; n < kN; ++n)
+        for (int g = 0; g < kGroups; ++g)
+            _mm256_store_si256 (reinterpret_cast<__m256i*> (rows[g][n]), lanes[g].next());
+    for (int g = 0; g < kGroups; ++g)
+    {
+        for (int n = 0; n < kN; n += kLanes)
+            storeTransposed (rows[g], n, runs + kLanes * g, inGroup[g]);
+        lanes[g].storeHistory (runs + kLanes * g, inGroup[g]);
+    }
+}
+
+void renderFeedback (const FeedbackRun* runs, int count) noexcept
+{
+    constexpr int kPair = 2 * kLanes;
+    for (; count > kLanes; count -= kPair, runs += kPair)
+        renderFeedbackGroups<2> (runs, count < kPair ? count : kPair);
+    if (count > 0)
+        renderFeedbackGroups<1> (runs, count);
+}
+
 void render (const OperatorStep* steps, int count, const OperatorBlock& block) noexcept
 {
     for (int i = 0; i < count; ++i)
         if (steps[i].kind == OperatorStep::Kind::feedback)
         {
-            FeedbackRun::chains (steps[i], block) ? renderWithFeedback<true> (steps, count, i, block)
+            FeedbackChain::chains (steps[i], block) ? renderWithFeedback<true> (steps, count, i, block)
                                                   : renderWithFeedback<false> (steps, count, i, block);
             return;
         }
     renderPlain (steps, count, block);
 }
 
-constexpr OperatorKernels kAvx2 { render };
+constexpr OperatorKernels kAvx2 { render, renderFeedback };
 } // namespace
 
 const OperatorKernels* OperatorKernels::avx2() noexcept

@@ -257,6 +257,56 @@ void SynthVoice::getOperatorStatus (OperatorStatus* out) const noexcept
 void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_t lfoDelay, SynthControls* controls,
                          const BlockModulation* modulation) noexcept
 {
+    prepareBlock (lfoValue, lfoDelay, controls, modulation, nullptr);
+    finishBlock (left, right, controls, modulation);
+}
+
+void SynthVoice::prepareBlock (int32_t lfoValue, int32_t lfoDelay, SynthControls* controls,
+                               const BlockModulation* modulation, FeedbackBatch* batch) noexcept
+{
+    const BlockModulation& mod = modulation != nullptr ? *modulation : kNoModulation;
+    const int32_t* ext = mod.extendedParameters != nullptr ? mod.extendedParameters : extendedParameters;
+
+    // Vibrato fades in over the vibrato delay, in steps of one block.
+    if (vibratoFade < kOne)
+    {
+        const int64_t f = static_cast<int64_t> (vibratoFade) + static_cast<int64_t> (vibratoFadeRate) * kBlock;
+        vibratoFade = static_cast<int32_t> (f > kOne ? kOne : f);
+    }
+    prepared.vibrato = static_cast<int32_t> ((static_cast<int64_t> (vibratoFade) * mod.vibrato) >> 24);
+
+    // Drift: each channel glides a 32nd of the way to its target per block and draws a new
+    // target about once in 64 blocks. At depth 100 a channel moves the pitch up to 12 cents.
+    const int64_t driftDepth = readLiveParameter (ext, xparam::VDRF);
+    for (int c = 0; c < kDriftChannels; ++c)
+    {
+        if ((nextVoiceRandom (randomState) & 63u) == 0)
+            driftTarget[c] = driftRandom (nextVoiceRandom (randomState));
+        driftCurrent[c] += (driftTarget[c] - driftCurrent[c]) >> 5;
+        prepared.drift[c] = static_cast<int32_t> (driftCurrent[c] * driftDepth * 192 / 819200);
+    }
+
+    prepared.width = readLiveParameter (ext, xparam::VWID);
+    prepared.detune = readLiveParameter (ext, xparam::VDET);
+    prepared.followFm = readLiveSelector (ext, xparam::AENM) == 0;
+
+    if (fmxActive)
+        return;
+    for (int i = 0; i < unisonCount; ++i)
+    {
+        const UnisonPlacement p = placeUnisonCopy (i, unisonCount, prepared.width, prepared.detune, prepared.vibrato);
+        prepared.noteLeftGain[i] = p.leftGain;
+        prepared.noteRightGain[i] = p.rightGain;
+        FmNote& n = *notes[i];
+        n.pitchOffset = static_cast<int32_t> ((static_cast<int64_t> (p.offset + prepared.drift[i]) * fixed::kCent) >> 4);
+        if (controls != nullptr)
+            n.prepareBlock (lfoValue, lfoDelay, *controls, controls->anyOperatorPan, batch);
+    }
+}
+
+void SynthVoice::finishBlock (int32_t* left, int32_t* right, SynthControls* controls,
+                              const BlockModulation* modulation) noexcept
+{
     const BlockModulation& mod = modulation != nullptr ? *modulation : kNoModulation;
     const int32_t* ext = mod.extendedParameters != nullptr ? mod.extendedParameters : extendedParameters;
 
@@ -270,51 +320,29 @@ void SynthVoice::render (int32_t* left, int32_t* right, int32_t lfoValue, int32_
     clearVoiceBlock (sumLeft);
     clearVoiceBlock (sumRight);
 
-    // Vibrato fades in over the vibrato delay, in steps of one block.
-    if (vibratoFade < kOne)
-    {
-        const int64_t f = static_cast<int64_t> (vibratoFade) + static_cast<int64_t> (vibratoFadeRate) * kBlock;
-        vibratoFade = static_cast<int32_t> (f > kOne ? kOne : f);
-    }
-    const int32_t vibrato = static_cast<int32_t> ((static_cast<int64_t> (vibratoFade) * mod.vibrato) >> 24);
-
-    // Drift: each channel glides a 32nd of the way to its target per block and draws a new
-    // target about once in 64 blocks. At depth 100 a channel moves the pitch up to 12 cents.
-    const int64_t driftDepth = readLiveParameter (ext, xparam::VDRF);
-    int32_t drift[kDriftChannels];
-    for (int c = 0; c < kDriftChannels; ++c)
-    {
-        if ((nextVoiceRandom (randomState) & 63u) == 0)
-            driftTarget[c] = driftRandom (nextVoiceRandom (randomState));
-        driftCurrent[c] += (driftTarget[c] - driftCurrent[c]) >> 5;
-        drift[c] = static_cast<int32_t> (driftCurrent[c] * driftDepth * 192 / 819200);
-    }
-
-    const int32_t width = readLiveParameter (ext, xparam::VWID);
-    const int32_t detune = readLiveParameter (ext, xparam::VDET);
-    const bool followFm = readLiveSelector (ext, xparam::AENM) == 0;
+    const int32_t vibrato = prepared.vibrato;
+    const int32_t* drift = prepared.drift;
+    const int32_t width = prepared.width;
+    const int32_t detune = prepared.detune;
+    const bool followFm = prepared.followFm;
 
     int32_t mainLoudness = 0;
     if (! fmxActive)
     {
-        for (int i = 0; i < unisonCount; ++i)
+        for (int i = 0; i < unisonCount && controls != nullptr; ++i)
         {
-            const UnisonPlacement p = placeUnisonCopy (i, unisonCount, width, detune, vibrato);
             FmNote& n = *notes[i];
-            n.pitchOffset = static_cast<int32_t> ((static_cast<int64_t> (p.offset + drift[i]) * fixed::kCent) >> 4);
-            if (controls == nullptr)
-                continue;
             clearVoiceBlock (bufferLeft);
             if (! controls->anyOperatorPan)
             {
-                n.render (bufferLeft, lfoValue, lfoDelay, *controls, nullptr);
-                mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferLeft, p.leftGain, p.rightGain);
+                n.renderPreparedBlock (bufferLeft, nullptr, *controls);
+                mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferLeft, prepared.noteLeftGain[i], prepared.noteRightGain[i]);
             }
             else
             {
                 clearVoiceBlock (bufferRight);
-                n.render (bufferLeft, lfoValue, lfoDelay, *controls, bufferRight);
-                mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferRight, p.leftGain, p.rightGain);
+                n.renderPreparedBlock (bufferLeft, bufferRight, *controls);
+                mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferRight, prepared.noteLeftGain[i], prepared.noteRightGain[i]);
             }
         }
         if (followFm)

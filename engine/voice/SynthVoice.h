@@ -4,6 +4,7 @@
 #include "BlockModulation.h"
 #include "engine/dsp/DspTables.h"
 #include "engine/dx7/EngineRates.h"
+#include "engine/dx7/FeedbackBatch.h"
 #include "engine/dx7/FmNote.h"
 #include "engine/fmx/FmxLayer.h"
 #include "engine/fmx/FmxProgram.h"
@@ -58,6 +59,16 @@ public:
     // Audio thread: renders one 64-sample block and adds it into left and right.
     void render (int32_t* left, int32_t* right, int32_t lfoValue, int32_t lfoDelay, SynthControls* controls,
                  const BlockModulation* modulation) noexcept;
+
+    // Audio thread: the same block in two halves, for an owner that renders many voices and
+    // makes the feedback operators of all their notes together in between (FeedbackBatch).
+    // prepareBlock moves the voice and its notes on by one block (drift, vibrato, envelopes,
+    // pitches) and adds the notes' feedback runs to batch (may be null); finishBlock, after
+    // the batch was made, renders the rest and adds it into left and right. Both halves get
+    // the same controls and modulation.
+    void prepareBlock (int32_t lfoValue, int32_t lfoDelay, SynthControls* controls, const BlockModulation* modulation,
+                       FeedbackBatch* batch) noexcept;
+    void finishBlock (int32_t* left, int32_t* right, SynthControls* controls, const BlockModulation* modulation) noexcept;
 
     // Audio thread: the voice is audible or will be.
     bool isSounding() const noexcept;
@@ -119,4 +130,17 @@ private:
 
     const xdsp::DspTables* dspTables;
     const VoiceMix* mix = &VoiceMix::active();
+
+    // What prepareBlock worked out for finishBlock.
+    struct Prepared
+    {
+        int32_t vibrato = 0;
+        int32_t drift[kDriftChannels] {};
+        int32_t width = 0;
+        int32_t detune = 0;
+        bool followFm = true;
+        int32_t noteLeftGain[kMaxUnison] {};  // Q15 unison placement of each note
+        int32_t noteRightGain[kMaxUnison] {};
+    };
+    Prepared prepared;
 };

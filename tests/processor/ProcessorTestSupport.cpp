@@ -6,6 +6,8 @@
 #include "processor/UserFolders.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <sys/resource.h>
 
 namespace kovratest
@@ -64,10 +66,24 @@ juce::MidiMessage cc (int channel, int number, int value)
     return juce::MidiMessage::controllerEvent (channel, number, value);
 }
 
-TempFolder::TempFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kovra-test-", "", false))
+namespace
 {
-    folder.createDirectory();
+// Made in one step by mkdtemp: test processes run side by side, and a name merely unused a
+// moment ago could be picked by two of them, each then deleting the other's files.
+juce::File makeTempFolder()
+{
+    std::string path = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kovra-test-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+    if (mkdtemp (path.data()) == nullptr)
+        return {};
+    return juce::File (path);
+}
+} // namespace
+
+TempFolder::TempFolder()
+    : folder (makeTempFolder())
+{
 }
 
 TempFolder::~TempFolder()

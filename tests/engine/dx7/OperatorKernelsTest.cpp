@@ -1,6 +1,7 @@
 #include "KernelTestNote.h"
 
 #include "engine/base/KernelChoice.h"
+#include "engine/dx7/FeedbackBatch.h"
 #include "engine/dx7/FmCore.h"
 #include "engine/dx7/OperatorKernels.h"
 #include "engine/dx7/OperatorWaves.h"
@@ -176,4 +177,112 @@ TEST (OperatorKernels, ActiveSetFollowsTheProcessorAndTheSwitch)
                                                                                          : OperatorKernels::avx2();
     EXPECT_EQ (&OperatorKernels::active(), expected);
     EXPECT_EQ (OperatorKernels::avx2() != nullptr, kernelchoice::cpuHasAvx2());
+}
+
+// The feedback operators of many notes made side by side (FeedbackBatch), then each note's
+// other operators: every note's samples and feedback history must be those of rendering it
+// whole, with either kernel set, for batches that fill the vector lanes partly, exactly and
+// over two groups, mono and with panned carriers. Some feedback operators cannot be batched
+// (silent, a wave table, no feedback) and render in their note.
+TEST (OperatorKernels, BatchedFeedbackRendersAsWholeNotes)
+{
+    const Tables tables;
+    std::mt19937 rng (4242);
+    auto any = [&rng] (int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t> (lo, hi) (rng); };
+
+    std::vector<const OperatorKernels*> sets { &OperatorKernels::scalar() };
+    if (OperatorKernels::avx2() != nullptr)
+        sets.push_back (OperatorKernels::avx2());
+    for (const OperatorKernels* set : sets)
+    {
+        FmCore whole, batched;
+        whole.useKernels (*set);
+        batched.useKernels (*set);
+        FeedbackBatch batch;
+        for (int trial = 0; trial < 60; ++trial)
+        {
+            const int count = 1 + trial % 20;
+            std::vector<kerneltest::Note> a (static_cast<size_t> (count));
+            std::vector<int> algorithms, shifts;
+            for (auto& note : a)
+            {
+                for (auto& op : note.ops)
+                {
+                    op.lastGain = any (0, 5) == 0 ? 0 : any (0, 1 << 26);
+                    op.increment = any (0, 1 << 22);
+                    op.phase = static_cast<uint32_t> (any (INT32_MIN, INT32_MAX));
+                    op.waveTable = any (0, 5) == 0 ? tables.pick (rng) : nullptr;
+                }
+                note.feedback[0] = any (0, 9) == 0 ? INT32_MIN : any (-(1 << 26), 1 << 26);
+                note.feedback[1] = any (0, 9) == 0 ? INT32_MAX : any (-(1 << 26), 1 << 26);
+                algorithms.push_back (any (0, 31));
+                shifts.push_back (any (0, 9) == 0 ? 16 : any (0, 15));
+            }
+            std::vector<kerneltest::Note> b = a;
+
+            for (int block = 0; block < 3; ++block)
+            {
+                for (size_t k = 0; k < a.size(); ++k)
+                    for (int i = 0; i < 6; ++i)
+                        a[k].ops[i].logLevel = b[k].ops[i].logLevel = any (0, 4) == 0 ? 0 : any (10 << 24, 15 << 24);
+
+                std::vector<Block> made (a.size()), expected (a.size()), actual (a.size());
+                std::vector<bool> inBatch (a.size());
+                for (size_t k = 0; k < b.size(); ++k)
+                {
+                    FeedbackRun run;
+                    inBatch[k] = FmCore::feedbackRun (b[k].ops, algorithms[k], shifts[k], run);
+                    if (inBatch[k])
+                    {
+                        run.history = b[k].feedback;
+                        run.out = made[k].data();
+                        ASSERT_TRUE (batch.add (run));
+                    }
+                }
+                batched.renderFeedback (batch);
+                EXPECT_EQ (batch.size(), 0);
+                const bool panned = trial % 2 != 0;
+                const int32_t leftGains[6] = { 32768, 0, 23170, 30000, 100, 16384 };
+                const int32_t rightGains[6] = { 0, 32768, 23170, 12000, 32700, 16384 };
+                for (size_t k = 0; k < a.size(); ++k)
+                {
+                    Block expectedRight {}, actualRight {};
+                    CarrierSplit wholeSplit { expectedRight.data(), leftGains, rightGains };
+                    CarrierSplit batchedSplit { actualRight.data(), leftGains, rightGains };
+                    whole.carrierSplit = panned ? &wholeSplit : nullptr;
+                    batched.carrierSplit = panned ? &batchedSplit : nullptr;
+                    whole.renderBlock (expected[k].data(), a[k].ops, algorithms[k], a[k].feedback, shifts[k]);
+                    if (inBatch[k])
+                        batched.renderBlockAfterFeedback (actual[k].data(), b[k].ops, algorithms[k], made[k].data());
+                    else
+                        batched.renderBlock (actual[k].data(), b[k].ops, algorithms[k], b[k].feedback, shifts[k]);
+                    const std::string where = "trial " + std::to_string (trial) + " note " + std::to_string (k) + " block "
+                                              + std::to_string (block);
+                    ASSERT_EQ (expected[k], actual[k]) << where;
+                    ASSERT_EQ (expectedRight, actualRight) << where;
+                    ASSERT_EQ (a[k].feedback[0], b[k].feedback[0]) << where;
+                    ASSERT_EQ (a[k].feedback[1], b[k].feedback[1]) << where;
+                    for (int i = 0; i < 6; ++i)
+                    {
+                        ASSERT_EQ (a[k].ops[i].lastGain, b[k].ops[i].lastGain) << where;
+                        ASSERT_EQ (a[k].ops[i].phase, b[k].ops[i].phase) << where;
+                    }
+                }
+                whole.carrierSplit = batched.carrierSplit = nullptr;
+            }
+        }
+    }
+}
+
+// A full batch turns runs away (the note then makes its feedback operator itself).
+TEST (OperatorKernels, FullFeedbackBatchRefusesRuns)
+{
+    FeedbackBatch batch;
+    int32_t history[2] {};
+    alignas (32) int32_t out[64];
+    const FeedbackRun run { 0, 1 << 20, 1 << 24, 0, 3, history, out };
+    for (int i = 0; i < FeedbackBatch::kCapacity; ++i)
+        ASSERT_TRUE (batch.add (run));
+    EXPECT_FALSE (batch.add (run));
+    EXPECT_EQ (batch.size(), FeedbackBatch::kCapacity);
 }
