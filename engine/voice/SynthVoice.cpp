@@ -8,8 +8,6 @@
 
 #include "engine/params/ExtendedParameters.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int kBlock = fixed::kBlockSize;
