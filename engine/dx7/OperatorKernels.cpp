@@ -62,18 +62,6 @@ void made (const OperatorStep& s) noexcept
         storeOperatorSample<kAdd> (s.out, n, s.input[n]);
 }
 
-void pan (const OperatorStep& s, const OperatorBlock& block) noexcept
-{
-    const int64_t l = s.leftGain;
-    const int64_t r = s.rightGain;
-    for (int n = 0; n < kN; ++n)
-    {
-        const int64_t c = s.out[n];
-        storeOperatorSample<true> (block.left, n, static_cast<int32_t> ((c * l) >> 15));
-        storeOperatorSample<true> (block.right, n, static_cast<int32_t> ((c * r) >> 15));
-    }
-}
-
 template <bool kAdd, bool kWave>
 void renderStep (const OperatorStep& s, const OperatorBlock& block) noexcept
 {
@@ -96,7 +84,7 @@ void render (const OperatorStep* steps, int count, const OperatorBlock& block) n
         else
             s.table != nullptr ? renderStep<false, true> (s, block) : renderStep<false, false> (s, block);
         if (s.panned)
-            pan (s, block);
+            addPannedCarrier (s.out, s.leftGain, s.rightGain, block.left, block.right, kN);
     }
 }
 

@@ -29,6 +29,21 @@ inline void storeOperatorSample (int32_t* out, int n, int32_t y) noexcept
     out[n] = kAdd ? fixed::wrappingAdd (out[n], y) : y;
 }
 
+// Adds a carrier's block into the two sides of a note: carrier[n] * gain >> 15 with 64-bit
+// products, a Q15 gain for each side.
+inline void addPannedCarrier (const int32_t* carrier, int32_t leftGain, int32_t rightGain, int32_t* left,
+                              int32_t* right, int numSamples) noexcept
+{
+    const int64_t l = leftGain;
+    const int64_t r = rightGain;
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const int64_t c = carrier[n];  // read before either side is added to: it may be one of them
+        storeOperatorSample<true> (left, n, static_cast<int32_t> ((c * l) >> 15));
+        storeOperatorSample<true> (right, n, static_cast<int32_t> ((c * r) >> 15));
+    }
+}
+
 // Lent to an engine for one render call when carriers are panned: carriers then go to the
 // left block (the render's output) and to rightOut, each with its own Q15 gains.
 struct CarrierSplit
@@ -40,12 +55,6 @@ struct CarrierSplit
     // Adds the block of carrier `op` (an OperatorParams index) into both sides.
     void addCarrier (int op, const int32_t* carrier, int32_t* left, int numSamples) const noexcept
     {
-        const int64_t l = leftGain[op];
-        const int64_t r = rightGain[op];
-        for (int n = 0; n < numSamples; ++n)
-        {
-            storeOperatorSample<true> (left, n, static_cast<int32_t> ((carrier[n] * l) >> 15));
-            storeOperatorSample<true> (rightOut, n, static_cast<int32_t> ((carrier[n] * r) >> 15));
-        }
+        addPannedCarrier (carrier, leftGain[op], rightGain[op], left, rightOut, numSamples);
     }
 };

@@ -67,27 +67,8 @@ int64_t MasterEffects::delayTimeSamples (int rate, int32_t sync, int32_t timeMs,
     return static_cast<int64_t> (rate) * timeMs / 1000;
 }
 
-// The stages' state and settings are copied into locals for the loops, so the compiler need
+// The stages' state and settings are copied into locals for the loop, so the compiler need
 // not take a write to a sample for one to the state; the results are the same.
-template <bool kBody, bool kAir>
-void MasterEffects::runShelves (int32_t* left, int32_t* right, int count, ShelfCoefficients body,
-                                ShelfCoefficients air) noexcept
-{
-    if constexpr (kBody && kAir)
-    {
-        FxShelf* const shelves[4] = { &bodyLeft, &bodyRight, &airLeft, &airRight };
-        shelfKernels->bodyAndAir (shelves, left, right, count, body, air);
-    }
-    else if constexpr (kBody)
-    {
-        runLocally (bodyLeft, bodyRight, left, right, count, body);
-    }
-    else
-    {
-        runLocally (airLeft, airRight, left, right, count, air);
-    }
-}
-
 template <typename Stage, typename... Settings>
 void MasterEffects::runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
                                 Settings... settings) noexcept
@@ -262,11 +243,14 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     if ((bodyOn || airOn) && ! (silent && shelvesRest))
     {
         if (bodyOn && airOn)
-            runShelves<true, true> (left, right, count, bodyRecord, airRecord);
+        {
+            FxShelf* const shelves[4] = { &bodyLeft, &bodyRight, &airLeft, &airRight };
+            shelfKernels->bodyAndAir (shelves, left, right, count, bodyRecord, airRecord);
+        }
         else if (bodyOn)
-            runShelves<true, false> (left, right, count, bodyRecord, airRecord);
+            runLocally (bodyLeft, bodyRight, left, right, count, bodyRecord);
         else
-            runShelves<false, true> (left, right, count, bodyRecord, airRecord);
+            runLocally (airLeft, airRight, left, right, count, airRecord);
         ranOnSilence();
     }
 

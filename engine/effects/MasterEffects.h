@@ -60,8 +60,6 @@ public:
 
 private:
     void updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept;
-    template <bool kBody, bool kAir>
-    void runShelves (int32_t* left, int32_t* right, int count, ShelfCoefficients body, ShelfCoefficients air) noexcept;
     template <typename Stage, typename... Settings>
     static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
                             Settings... settings) noexcept;

@@ -8,8 +8,6 @@
 
 #include "engine/params/ExtendedParameters.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int kBlock = fixed::kBlockSize;
@@ -331,19 +329,14 @@ void SynthVoice::finishBlock (int32_t* left, int32_t* right, SynthControls* cont
     {
         for (int i = 0; i < unisonCount && controls != nullptr; ++i)
         {
-            FmNote& n = *notes[i];
+            // A note renders a right block of its own only when its operators are panned.
+            const bool panned = controls->anyOperatorPan;
             clearVoiceBlock (bufferLeft);
-            if (! controls->anyOperatorPan)
-            {
-                n.renderPreparedBlock (bufferLeft, nullptr, *controls);
-                mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferLeft, prepared.noteLeftGain[i], prepared.noteRightGain[i]);
-            }
-            else
-            {
+            if (panned)
                 clearVoiceBlock (bufferRight);
-                n.renderPreparedBlock (bufferLeft, bufferRight, *controls);
-                mix->addNoteOutput (sumLeft, sumRight, bufferLeft, bufferRight, prepared.noteLeftGain[i], prepared.noteRightGain[i]);
-            }
+            notes[i]->renderPreparedBlock (bufferLeft, panned ? bufferRight : nullptr, *controls);
+            mix->addNoteOutput (sumLeft, sumRight, bufferLeft, panned ? bufferRight : bufferLeft,
+                                prepared.noteLeftGain[i], prepared.noteRightGain[i]);
         }
         if (followFm)
             mainLoudness = notes[0]->loudness();

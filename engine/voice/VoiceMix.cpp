@@ -3,7 +3,6 @@
 #include "engine/base/FixedPoint.h"
 #include "engine/base/KernelChoice.h"
 
-
 namespace
 {
 constexpr int kBlock = fixed::kBlockSize;
@@ -50,7 +49,6 @@ int32_t peak (const int32_t* x) noexcept
     }
     return static_cast<int32_t> (p > INT32_MAX ? INT32_MAX : p);
 }
-
 
 constexpr VoiceMix kScalar { addNoteOutput, addSaturating, addScaledSaturating, peak };
 } // namespace

@@ -99,7 +99,6 @@ KOVRA_AVX2_TARGET int32_t peak (const int32_t* x) noexcept
     return static_cast<int32_t> (p > INT32_MAX ? INT32_MAX : p);
 }
 
-
 constexpr VoiceMix kAvx2 { addNoteOutput, addSaturating, addScaledSaturating, peak };
 } // namespace
 
