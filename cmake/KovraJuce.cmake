@@ -23,6 +23,14 @@ function(kovra_juce_processor_settings target)
             juce::juce_recommended_config_flags)
 endfunction()
 
+# The processor and editor sources that the two targets compile: processor/ without its
+# JUCE-free core (a library of its own), and ui/ with all its subfolders.
+function(kovra_plugin_sources out)
+    file(GLOB processor_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/processor/*.cpp)
+    file(GLOB_RECURSE ui_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*.cpp)
+    set(${out} ${processor_sources} ${ui_sources} PARENT_SCOPE)
+endfunction()
+
 # Compiles <target> (a test, benchmark or fuzz target that includes the processor headers)
 # with <processor>'s own include folders and definitions. Linking alone passes on only the
 # interface ones, not the JUCE module folders or the plug-in's JucePlugin_* settings that the

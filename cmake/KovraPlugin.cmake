@@ -27,9 +27,7 @@ target_compile_definitions(Kovra
         # build (a test checks all of them against the hash and for clashes).
         JUCE_FORCE_USE_LEGACY_PARAM_IDS=0)
 
-foreach(dir processor ui ui/look ui/framework ui/pages ui/library)
-    file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    target_sources(Kovra PRIVATE ${dir_sources})
-    kovra_source_warnings(${dir_sources})
-endforeach()
+kovra_plugin_sources(plugin_sources)
+target_sources(Kovra PRIVATE ${plugin_sources})
+kovra_source_warnings(${plugin_sources})
 target_include_directories(Kovra PRIVATE ${PROJECT_SOURCE_DIR})

@@ -10,8 +10,6 @@ namespace xdsp
 {
 namespace
 {
-constexpr int kLongNameLength = 16;
-
 void resetWheelRows (int32_t* values) noexcept
 {
     for (int row = xparam::kNumPatchRows; row < xparam::kNumRows; ++row)

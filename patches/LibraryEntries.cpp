@@ -74,25 +74,25 @@ bool listLibraryEntries (LibraryFileKind kind, const uint8_t* data, size_t size,
 
 bool readLibraryEntry (LibraryFileKind kind, const uint8_t* data, size_t size, int entry, PatchRecord& record)
 {
-    if (kind == LibraryFileKind::fmxPrograms)
-    {
-        const auto programs = parseFmxProgramList (data, size);
-        if (programs.empty())
-            return false;
-        const auto last = static_cast<int> (programs.size()) - 1;
-        patchFromFmxProgram (programs[static_cast<size_t> (std::clamp (entry, 0, last))], record);
-        return true;
-    }
-
-    entry = std::clamp (entry, 0, kBankEntries - 1);
+    const int slot = std::clamp (entry, 0, kBankEntries - 1);
     switch (kind)
     {
+        case LibraryFileKind::fmxPrograms:
+        {
+            const auto programs = parseFmxProgramList (data, size);
+            if (programs.empty())
+                return false;
+            const auto last = static_cast<int> (programs.size()) - 1;
+            patchFromFmxProgram (programs[static_cast<size_t> (std::clamp (entry, 0, last))], record);
+            return true;
+        }
+
         case LibraryFileKind::bank:
         {
             std::vector<PatchRecord> records;
             if (! readBankRecords (data, size, records))
                 return false;
-            record = records[static_cast<size_t> (entry)];
+            record = records[static_cast<size_t> (slot)];
             return true;
         }
 
@@ -104,16 +104,13 @@ bool readLibraryEntry (LibraryFileKind kind, const uint8_t* data, size_t size, i
             CartridgeImage image;
             if (! readSysexCartridge (data, size, image))
                 return false;
-            unpackVoice (image, record.voice.data(), entry);
+            unpackVoice (image, record.voice.data(), slot);
             record.operatorMask = 63;
             resetExtendedParameters (record.extendedParameters.data());
-            record.name = std::string (trimmedName (unpackVoiceName (image, entry)));
+            record.name = std::string (trimmedName (unpackVoiceName (image, slot)));
             record.category = "DX7";
             return true;
         }
-
-        case LibraryFileKind::fmxPrograms:
-            break;
     }
     return false;
 }

@@ -3,9 +3,13 @@
 #include <cstddef>
 #include <string_view>
 
-// White space around patch and program names: the ASCII blanks, tabs and line breaks.
+// Patch and program names: how long a patch's name may be, and the white space around names
+// (the ASCII blanks, tabs and line breaks).
 namespace xdsp
 {
+// The most characters a patch's name keeps; its first ten name the DX7 voice.
+constexpr int kLongNameLength = 16;
+
 constexpr bool isNameBlank (char c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';

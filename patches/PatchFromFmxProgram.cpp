@@ -13,8 +13,6 @@ namespace xdsp
 {
 namespace
 {
-constexpr int kRecordNameLength = 16;
-
 // The row's value in range; every value computed here is already inside it, the clamp only
 // states the contract.
 void setRow (PatchRecord& record, int row, int32_t value) noexcept
@@ -55,7 +53,7 @@ void patchFromFmxProgram (const FmxProgram& program, PatchRecord& record)
     std::fill (nameBytes, nameBytes + dx7::kNameLength, uint8_t { ' ' });
     std::string recordName;
     size_t pos = 0;
-    for (int i = 0; i < kRecordNameLength && pos < name.size(); ++i)
+    for (int i = 0; i < kLongNameLength && pos < name.size(); ++i)
     {
         const size_t n = Tunings::utf8SequenceLength (name, pos);
         const auto c = static_cast<uint8_t> (name[pos]);

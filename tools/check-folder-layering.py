@@ -18,13 +18,14 @@ def folder_graph(root):
     for top in SOURCE_FOLDERS:
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             folder = os.path.relpath(dirpath, root)
+            juce_free = (folder + "/").startswith(tuple(j + "/" for j in JUCE_FREE))
             for name in files:
                 if not name.endswith((".h", ".cpp")):
                     continue
                 with open(os.path.join(dirpath, name), encoding="utf-8") as f:
                     text = f.read()
                 for target in include.findall(text):
-                    if target.startswith("juce_") and (folder + "/").startswith(tuple(j + "/" for j in JUCE_FREE)):
+                    if juce_free and target.startswith("juce_"):
                         juce_in_free.append(f"{folder}/{name}: {target}")
                     if "/" not in target:
                         continue

@@ -14,6 +14,9 @@ for tool in Xvfb twm xwininfo xwd xdotool; do
 done
 mkdir -p "$out"
 rm -f "$out"/*.xwd
+# The editor's size at zoom 1.
+editor_width=866
+editor_height=758
 
 # The Standalone keeps its own settings below HOME: a fresh one, and nothing of the user's.
 scratch=$(mktemp -d)
@@ -93,18 +96,18 @@ grab() {
 
 open_window
 echo "\"Kovra\" window $window, $width x $height"
-# The editor at zoom 1 is 866 x 758; the window holds it and the Standalone's own bar.
-[ "$width" -ge 866 ] && [ "$height" -ge 758 ] || { echo "the window is smaller than the editor"; exit 1; }
+# The window holds the editor and the Standalone's own bar.
+[ "$width" -ge "$editor_width" ] && [ "$height" -ge "$editor_height" ] || { echo "the window is smaller than the editor"; exit 1; }
 
 sleep 1  # the first paint
 grab kovra-window.xwd
 
-# The library page and the store dialog, at zoom 1 and 2. The editor (866 x 758 at zoom 1)
-# fills the window below the Standalone's bar, inside its border; a point of the editor is
-# clicked where the window shows it.
+# The library page and the store dialog, at zoom 1 and 2. The editor fills the window below
+# the Standalone's bar, inside its border; a point of the editor is clicked where the window
+# shows it.
 click_editor() {
-    local border=$(( (width - 866 * zoom) / 2 ))
-    local top=$(( height - 758 * zoom - border ))
+    local border=$(( (width - editor_width * zoom) / 2 ))
+    local top=$(( height - editor_height * zoom - border ))
     xdotool mousemove --window "$window" $(( border + $1 * zoom )) $(( top + $2 * zoom )) click 1
     sleep 1
 }
@@ -115,7 +118,7 @@ for zoom in 1 2; do
         printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="zoomFactor" val="%s"/>\n</PROPERTIES>\n' \
             "$zoom" >"$HOME/.config/Kovra/Kovra.xml"
         open_window
-        [ "$width" -ge $(( 866 * zoom )) ] || { echo "the window at zoom $zoom is $width wide"; exit 1; }
+        [ "$width" -ge $(( editor_width * zoom )) ] || { echo "the window at zoom $zoom is $width wide"; exit 1; }
         sleep 1
     fi
     click_editor 769 69    # the BANKS tab

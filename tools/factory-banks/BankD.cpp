@@ -6,14 +6,6 @@
 // Bank D: more FMX programs, the families of bank C in other voicings.
 namespace factory
 {
-namespace
-{
-void global (Sound& s, int index, int value)
-{
-    s.fmx->globals[index] = static_cast<uint8_t> (value);
-}
-} // namespace
-
 std::vector<Sound> bankD()
 {
     std::vector<Sound> b;
@@ -68,19 +60,19 @@ std::vector<Sound> bankD()
 
     // Lower and longer than the kick of bank C.
     Sound deep = drum ("Deep Kick", Drum::kick);
-    global (deep, xdsp::FmxGlobal::pitchEnvAmount, 48);
+    setGlobal (*deep.fmx, xdsp::FmxGlobal::pitchEnvAmount, 48);
     deep.fmx->envelopes[0].time[1] = 650.0f;
     b.push_back (deep);
 
     // A snare with the noise band higher and shorter: the rim.
     Sound rim = drum ("Rim Shot", Drum::snare);
-    global (rim, xdsp::FmxGlobal::filterCutoff, 88);
+    setGlobal (*rim.fmx, xdsp::FmxGlobal::filterCutoff, 88);
     rim.fmx->envelopes[6].time[1] = 60.0f;
     rim.fmx->ratio[1] = 2.3f;
     b.push_back (rim);
 
     Sound tight = drum ("Tight Hat", Drum::closedHat);
-    global (tight, xdsp::FmxGlobal::filterCutoff, 84);
+    setGlobal (*tight.fmx, xdsp::FmxGlobal::filterCutoff, 84);
     for (const int unit : { 0, 1, 6 })
         tight.fmx->envelopes[unit].time[1] = 30.0f;
     b.push_back (tight.set (xparam::CLGN, 120));
@@ -88,9 +80,9 @@ std::vector<Sound> bankD()
     // One burst of noise, higher: a snap rather than a clap.
     Sound snap = drum ("Finger Snap", Drum::shaker);
     setEnvelope (*snap.fmx, 6, { { 0.3f, 1.0f }, { 70.0f, 0.0f, 0.8f }, { 30.0f, 0.0f } }, 1);
-    global (snap, xdsp::FmxGlobal::filterMode1, 50);
-    global (snap, xdsp::FmxGlobal::filterMode2, 50);
-    global (snap, xdsp::FmxGlobal::filterCutoff, 80);
+    setGlobal (*snap.fmx, xdsp::FmxGlobal::filterMode1, 50);
+    setGlobal (*snap.fmx, xdsp::FmxGlobal::filterMode2, 50);
+    setGlobal (*snap.fmx, xdsp::FmxGlobal::filterCutoff, 80);
     b.push_back (snap.set (xparam::CLGN, 120));
 
     MotionChoice evolving;
@@ -169,9 +161,7 @@ std::vector<Sound> bankD()
     reed.releaseMs = 150.0f;
     reed.bite = 25;
     Sound reedLead = analog ("Reed Lead", "Lead", reed);
-    reedLead.fmx->modTable[xdsp::FmxModRow::lfo1Depth][xdsp::FmxModRow::pitchColumn] = 12;
-    global (reedLead, xdsp::FmxGlobal::lfo1Delay, 45);
-    global (reedLead, xdsp::FmxGlobal::lfo1Rate, 55);
+    vibrato (*reedLead.fmx, 12, 55, 45);
     b.push_back (reedLead);
 
     BreathChoice choir;
@@ -200,12 +190,12 @@ std::vector<Sound> bankD()
     for (const int unit : { 0, 1, 6 })
         ride.fmx->envelopes[unit].time[1] = 1500.0f;
     ride.fmx->matrix[0][xdsp::FmxMatrix::toZ] = 90;
-    global (ride, xdsp::FmxGlobal::noiseLevel, 60);
+    setGlobal (*ride.fmx, xdsp::FmxGlobal::noiseLevel, 60);
     b.push_back (ride.set (xparam::CLGN, 20));
 
     Sound conga = drum ("Conga", Drum::tom);
-    global (conga, xdsp::FmxGlobal::transpose, 0);
-    global (conga, xdsp::FmxGlobal::pitchEnvAmount, 20);
+    setGlobal (*conga.fmx, xdsp::FmxGlobal::transpose, 0);
+    setGlobal (*conga.fmx, xdsp::FmxGlobal::pitchEnvAmount, 20);
     conga.fmx->envelopes[0].time[1] = 260.0f;
     b.push_back (conga);
 
@@ -345,9 +335,7 @@ std::vector<Sound> bankD()
     soft.releaseMs = 300.0f;
     soft.echo = 25;
     Sound softLead = analog ("Soft Lead", "Lead", soft);
-    softLead.fmx->modTable[xdsp::FmxModRow::lfo1Depth][xdsp::FmxModRow::pitchColumn] = 14;
-    global (softLead, xdsp::FmxGlobal::lfo1Delay, 50);
-    global (softLead, xdsp::FmxGlobal::lfo1Rate, 52);
+    vibrato (*softLead.fmx, 14, 52, 50);
     b.push_back (softLead);
 
     AnalogChoice sine;

@@ -149,4 +149,16 @@ void modulate (xdsp::FmxProgram& program, int from, int to, int amount)
 {
     program.matrix[from][to] = static_cast<int8_t> (checked (amount, 100, "FMX modulation"));
 }
+
+void setGlobal (xdsp::FmxProgram& program, int index, int value)
+{
+    program.globals[index] = static_cast<uint8_t> (value);
+}
+
+void vibrato (xdsp::FmxProgram& program, int depth, int rate, int delay)
+{
+    program.modTable[xdsp::FmxModRow::lfo1Depth][xdsp::FmxModRow::pitchColumn] = static_cast<int8_t> (depth);
+    setGlobal (program, xdsp::FmxGlobal::lfo1Rate, rate);
+    setGlobal (program, xdsp::FmxGlobal::lfo1Delay, delay);
+}
 } // namespace factory

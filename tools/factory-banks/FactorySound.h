@@ -120,4 +120,10 @@ void setOperator (xdsp::FmxProgram& program, int unit, float ratio, int wave, in
 
 // Phase modulation from unit `from` into operator `to` (feedback when they are the same).
 void modulate (xdsp::FmxProgram& program, int from, int to, int amount);
+
+// Global byte `index` (an xdsp::FmxGlobal); a signed global takes its negative values too.
+void setGlobal (xdsp::FmxProgram& program, int index, int value);
+
+// LFO 1 on the pitch: its depth there, its rate and its delay.
+void vibrato (xdsp::FmxProgram& program, int depth, int rate, int delay);
 } // namespace factory

@@ -15,11 +15,6 @@ int8_t signedByte (int v)
     return static_cast<int8_t> (v);
 }
 
-void setGlobal (FmxProgram& p, int index, int value)
-{
-    p.globals[index] = static_cast<uint8_t> (value);
-}
-
 // Attack to full level, decay to the sustain level, held while the key is down, release to 0.
 void adsr (FmxProgram& p, int unit, float attackMs, float decayMs, float sustain, float releaseMs)
 {
@@ -45,7 +40,7 @@ void filter (FmxProgram& p, int cutoff, int resonance, int mode, int envAmount)
     setGlobal (p, FmxGlobal::filterSpread, 4);
     setGlobal (p, FmxGlobal::filterResonance, resonance);
     setGlobal (p, FmxGlobal::filterResonance2, resonance / 2);
-    p.globals[FmxGlobal::filterEnvAmount] = static_cast<uint8_t> (signedByte (envAmount));
+    setGlobal (p, FmxGlobal::filterEnvAmount, envAmount);
 }
 
 // The filter's cutoff follows the key by `share` of its distance from middle C.
@@ -75,13 +70,6 @@ void noise (FmxProgram& p, int level, int intoFilter, int direct)
     setGlobal (p, FmxGlobal::noiseResonance, 0);
     p.matrix[6][FmxMatrix::toZ] = signedByte (intoFilter);
     p.matrix[6][FmxMatrix::out] = signedByte (direct);
-}
-
-void vibrato (FmxProgram& p, int depth, int rate, int delay)
-{
-    p.modTable[FmxModRow::lfo1Depth][FmxModRow::pitchColumn] = signedByte (depth);
-    setGlobal (p, FmxGlobal::lfo1Rate, rate);
-    setGlobal (p, FmxGlobal::lfo1Delay, delay);
 }
 
 Sound soundOf (const char* name, const char* category, FmxProgram program)

@@ -35,7 +35,6 @@ std::vector<audiotest::TimedMidi> phrase()
         note (7.2 + 0.18 * i, 0.16, run[i], 70 + 5 * i);
     return events;
 }
-
 } // namespace
 
 int main (int argc, char** argv)
@@ -100,11 +99,16 @@ int main (int argc, char** argv)
         double nearest = 1e9;
         size_t other = i;
         for (size_t j = 0; j < rows.size(); ++j)
-            if (j != i && factorybar::bandDistance (rows[i].m, rows[j].m) < nearest)
+        {
+            if (j == i)
+                continue;
+            const double distance = factorybar::bandDistance (rows[i].m, rows[j].m);
+            if (distance < nearest)
             {
-                nearest = factorybar::bandDistance (rows[i].m, rows[j].m);
+                nearest = distance;
                 other = j;
             }
+        }
         const auto& m = rows[i].m;
         std::printf ("%s %6.1f %6.1f %6.1f %6.1f %6.1f  %6.1f %6.1f  %5.1f %s\n", rows[i].label.toRawUTF8(), m.reachDb[0],
                      m.reachDb[1], m.reachDb[2], m.reachDb[3], m.reachDb[4], m.peakDb, m.tailDb, nearest,
