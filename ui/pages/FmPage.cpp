@@ -79,19 +79,7 @@ FmPage::FmPage (VantuAudioProcessor* p) : XPage (p)
     selectOperator (1);
 }
 
-FmPage::~FmPage()
-{
-    lfoSync.reset();
-    monoToggle.reset();
-    oscSync.reset();
-    rightCurve.reset();
-    leftCurve.reset();
-    lfoWave.reset();
-    envelopeKnobs.clear();
-    scalingKnobs.clear();
-    globalKnobs.clear();
-    rows.clear();
-}
+FmPage::~FmPage() = default;
 
 void FmPage::addGlobalControls()
 {
