@@ -16,9 +16,24 @@ int heldLastPoint (int32_t lastPoint) noexcept
     return std::clamp (lastPoint, 0, xdsp::kFmxMaxLastPoint);
 }
 
-float distance (Point a, float x, float y) noexcept
+// Of points 0..last (pointOf (i)), the one nearest (x, y) closer than the hit radius, the
+// first of equally near ones; -1 for none.
+template <typename PointOf>
+int nearestOf (int last, float x, float y, PointOf pointOf) noexcept
 {
-    return std::hypot (a.x - x, a.y - y);
+    int best = -1;
+    float bestDistance = kHitRadius;
+    for (int i = 0; i <= last; ++i)
+    {
+        const Point p = pointOf (i);
+        const float d = std::hypot (p.x - x, p.y - y);
+        if (d < bestDistance)
+        {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 // Entries [from, last] of the arrays one place up.
@@ -115,18 +130,7 @@ std::vector<Point> curvePath (const xdsp::FmxEnvelope& envelope, double timeScal
 
 int nearestPoint (const xdsp::FmxEnvelope& envelope, float x, float y, double timeScale, bool pitch) noexcept
 {
-    int best = -1;
-    float bestDistance = kHitRadius;
-    for (int i = 0; i <= lastPoint (envelope); ++i)
-    {
-        const float d = distance (pointAt (envelope, i, timeScale, pitch), x, y);
-        if (d < bestDistance)
-        {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return nearestOf (lastPoint (envelope), x, y, [&] (int i) { return pointAt (envelope, i, timeScale, pitch); });
 }
 
 bool addPoint (xdsp::FmxEnvelope& e, double t, double level) noexcept
@@ -255,18 +259,7 @@ float curveValueAtY (float y, float range) noexcept
 
 int nearestCurvePoint (const xdsp::FmxCurve& c, float x, float y, float range) noexcept
 {
-    int best = -1;
-    float bestDistance = kHitRadius;
-    for (int i = 0; i <= lastPoint (c); ++i)
-    {
-        const float d = distance (curvePointAt (c, i, range), x, y);
-        if (d < bestDistance)
-        {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return nearestOf (lastPoint (c), x, y, [&] (int i) { return curvePointAt (c, i, range); });
 }
 
 bool addCurvePoint (xdsp::FmxCurve& c, float key, float value) noexcept
