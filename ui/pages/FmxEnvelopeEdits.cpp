@@ -11,6 +11,12 @@ constexpr float kAxisLeft = 354.0f, kAxisWidth = 490.0f;
 constexpr float kCurveLeft = 352.0f, kCurveWidth = 494.0f, kCurveCentre = 519.0f, kCurveHalf = 44.1f;
 constexpr float kHitRadius = 10.0f;
 
+// Pixels from the graph's base line (level 0) up to level 1.
+float levelHeight (bool pitch) noexcept
+{
+    return pitch ? 135.0f : 180.0f;
+}
+
 int heldLastPoint (int32_t lastPoint) noexcept
 {
     return std::clamp (lastPoint, 0, xdsp::kFmxMaxLastPoint);
@@ -82,7 +88,7 @@ float baseY (bool pitch) noexcept
 
 float levelToY (double level, bool pitch) noexcept
 {
-    return baseY (pitch) - (pitch ? 135.0f : 180.0f) * static_cast<float> (level);
+    return baseY (pitch) - levelHeight (pitch) * static_cast<float> (level);
 }
 
 double timeAtX (float x, double timeScale) noexcept
@@ -95,9 +101,8 @@ double timeAtX (float x, double timeScale) noexcept
 
 double levelAtY (float y, bool pitch) noexcept
 {
-    if (pitch)
-        return std::clamp ((418.0 - y) / 135.0, -1.0, 1.0);
-    return std::clamp ((456.0 - y) / 180.0, 0.0, 1.0);
+    const double level = (static_cast<double> (baseY (pitch)) - y) / levelHeight (pitch);
+    return std::clamp (level, pitch ? -1.0 : 0.0, 1.0);
 }
 
 Point pointAt (const xdsp::FmxEnvelope& envelope, int i, double timeScale, bool pitch) noexcept

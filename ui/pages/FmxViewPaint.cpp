@@ -194,7 +194,7 @@ void FmxView::paintEnvelope (juce::Graphics& g, const xdsp::FmxProgram& program)
     if (pitch)
     {
         g.setColour (Palette::grid);
-        g.drawLine (350.0f, 418.0f, 848.0f, 418.0f);
+        g.drawLine (350.0f, fmxedit::baseY (true), 848.0f, fmxedit::baseY (true));  // level 0
     }
 
     const auto& envelope = program.envelopes[selectedEnvelope];
