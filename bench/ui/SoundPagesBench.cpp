@@ -4,6 +4,7 @@
 #include "ui/KovraHeader.h"
 #include "ui/KovraPages.h"
 #include "ui/VantuAudioProcessorEditor.h"
+#include "ui/look/Palette.h"
 #include "ui/pages/DxEnvGraph.h"
 #include "ui/pages/EnvGraph.h"
 #include "ui/pages/FilterGraph.h"
@@ -83,7 +84,7 @@ void BM_EnvGraph (benchmark::State& state)
 {
     Sound sound;
     kvui::EnvGraph view (sound.p.get(), { xparam::FEA, xparam::FED, xparam::FES, xparam::FER, xparam::FECA, xparam::FECD, xparam::FECR },
-                         juce::Colour (0xffd9a441));
+                         kvui::Palette::gold);
     paintView (state, view, { 0, 0, 500, 236 });
 }
 

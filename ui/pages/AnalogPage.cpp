@@ -112,13 +112,6 @@ AnalogPage::AnalogPage (VantuAudioProcessor* p) : XPage (p)
              filterNote);
 }
 
-AnalogPage::~AnalogPage()
-{
-    envelopeKnobs.clear();
-    for (int j = waveButtons.size(); --j >= 0;)
-        waveButtons.remove (j);
-}
-
 void AnalogPage::refresh()
 {
     XPage::refresh();

@@ -17,7 +17,6 @@ public:
     static constexpr int kNumWaves = 6;
 
     explicit AnalogPage (VantuAudioProcessor* processor);
-    ~AnalogPage() override;
 
     // The base's refresh, then the envelope controls follow "Analog Env Mode" (dimmed and
     // disabled while the FM envelopes are used) and the button of the wave lights.

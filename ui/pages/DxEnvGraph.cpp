@@ -1,10 +1,11 @@
 #include "DxEnvGraph.h"
 
+#include "OpRowValues.h"
+
 #include "ui/framework/GraphBackground.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 
-#include "engine/dx7/Algorithms.h"
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
 #include "processor/VantuAudioProcessor.h"
@@ -50,8 +51,8 @@ std::vector<DxEnvGraph::Curve> DxEnvGraph::carrierCurves (const uint8_t* voice, 
     const int algorithm = voice[dx7::global::kAlgorithm] & 31;
     for (int op = 1; op <= dx7::kNumOperators; ++op)
     {
-        if ((algorithmTable[algorithm][6 - op] & algo::kOutBusMask) != 0)
-            continue;  // a modulator
+        if (! isCarrierInAlgorithm (algorithm, op))
+            continue;
         const uint8_t* block = voice + dx7::operatorOffset (6 - op);
         const uint8_t* rate = block + dx7::op::kEgRate1;
         const uint8_t* level = block + dx7::op::kEgLevel1;

@@ -1,10 +1,11 @@
 #include "EnvGraph.h"
 
+#include "GraphValue.h"
+
 #include "ui/framework/GraphBackground.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 
-#include "engine/params/ExtendedParameters.h"
 #include "processor/VantuAudioProcessor.h"
 
 #include <cmath>
@@ -121,8 +122,7 @@ std::vector<juce::Point<float>> EnvGraph::outline (const Positions& p, Curves cu
 
 int EnvGraph::read (int row) const
 {
-    const auto& info = getExtendedParameterInfo (row);
-    return processor != nullptr ? juce::jlimit (info.minValue, info.maxValue, processor->getExtendedParameter (row)) : info.defaultValue;
+    return graphValue (processor, row);
 }
 
 void EnvGraph::write (int row, int value)

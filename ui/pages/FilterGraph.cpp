@@ -1,10 +1,11 @@
 #include "FilterGraph.h"
 
+#include "GraphValue.h"
+
 #include "ui/framework/GraphBackground.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 
-#include "engine/params/ExtendedParameters.h"
 #include "patches/ExtendedParameterText.h"
 #include "processor/VantuAudioProcessor.h"
 
@@ -18,12 +19,6 @@ namespace
 constexpr double kTopDb = 24.0, kRangeDb = 66.0;  // +24 dB at the top, -42 dB at the bottom
 constexpr double kLowestHz = 20.0, kDecades = 1000.0;
 constexpr double kHighestNote = 135.0;
-
-int readRow (const VantuAudioProcessor* p, int row)
-{
-    const auto& info = getExtendedParameterInfo (row);
-    return p != nullptr ? juce::jlimit (info.minValue, info.maxValue, p->getExtendedParameter (row)) : info.defaultValue;
-}
 } // namespace
 
 FilterGraph::FilterGraph (VantuAudioProcessor* p, Rows r) : rows (r), processor (p) {}
@@ -126,9 +121,9 @@ void FilterGraph::paint (juce::Graphics& g)
         g.drawText (label.text, labelX (label.hz, w), static_cast<int> (std::trunc (h)) - 12, 30, 10,
                     juce::Justification::centredLeft, true);
 
-    const int resonance = readRow (processor, rows.resonance);
-    const int envAmount = readRow (processor, rows.envAmount);
-    const double m = cutoffNote (readRow (processor, rows.cutoff));
+    const int resonance = graphValue (processor, rows.resonance);
+    const int envAmount = graphValue (processor, rows.envAmount);
+    const double m = cutoffNote (graphValue (processor, rows.cutoff));
     const bool on = type >= 1 && type <= 6;
     if (envAmount != 0 && on)
         drawResponse (g, type, resonance, noteHz (sweptNote (m, envAmount)), Palette::gold.withAlpha (0.55f), 1.0f, false);

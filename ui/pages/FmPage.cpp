@@ -27,6 +27,18 @@ const char* const kMatrixTip
     = "Rows = modulator, columns = target. Drag a cell up/down, double-click on/off, right-click = 0. Diagonal = feedback.";
 const juce::StringArray kCurveNames { "-LIN", "-EXP", "+EXP", "+LIN" };
 const char* const kKnobHeaders[] = { "COARSE", "FINE", "DET", "LEVEL", "VEL", "AMS", "PAN", "OFFSET", "BOOST" };
+const char* const kEnvelopeLabels[] = { "ATTACK", "DECAY 1", "DECAY 2", "RELEASE", "ATK LVL", "DEC LVL", "SUSTAIN", "REL LVL" };
+
+// The detail section's keyboard scaling knobs, left to right, by the selected operator's object.
+const struct
+{
+    std::unique_ptr<Ctrl> OperatorControls::*control;
+    int maximum;
+    const char* label;
+} kScalingKnobs[] = { { &OperatorControls::breakPoint, 99, "BRK PT" },
+                      { &OperatorControls::leftDepth, 99, "L DEPTH" },
+                      { &OperatorControls::rightDepth, 99, "R DEPTH" },
+                      { &OperatorControls::rateScaling, 7, "RATE SC" } };
 
 juce::String detailTitle (int n)
 {
@@ -79,19 +91,7 @@ FmPage::FmPage (VantuAudioProcessor* p) : XPage (p)
     selectOperator (1);
 }
 
-FmPage::~FmPage()
-{
-    lfoSync.reset();
-    monoToggle.reset();
-    oscSync.reset();
-    rightCurve.reset();
-    leftCurve.reset();
-    lfoWave.reset();
-    envelopeKnobs.clear();
-    scalingKnobs.clear();
-    globalKnobs.clear();
-    rows.clear();
-}
+FmPage::~FmPage() = default;
 
 void FmPage::addGlobalControls()
 {
@@ -136,20 +136,15 @@ void FmPage::addOperatorControls()
 
     addSection ("Operator detail", layout::detailSection, Palette::red);
     operatorEnvelope = addView (std::make_unique<DxEnvEditor> (processor), layout::operatorEnvelope);
-    operatorEnvelope->setOperator (1);
     keyScaling = addView (std::make_unique<KbdScaleView> (processor), layout::keyScaling);
 
-    auto& o = processor->operatorControls[0];
-    const char* const envelopeLabels[] = { "ATTACK", "DECAY 1", "DECAY 2", "RELEASE", "ATK LVL", "DEC LVL", "SUSTAIN", "REL LVL" };
+    // Unbound: selectOperator binds them to the operator it selects.
     for (int i = 0; i < 8; ++i)
-        envelopeKnobs.add (place (new DxKnob (i < 4 ? o.egRate[i].get() : o.egLevel[i - 4].get(), 99, envelopeLabels[i]),
-                                  layout::envelopeKnob (i)));
-    scalingKnobs.add (place (new DxKnob (o.breakPoint.get(), 99, "BRK PT"), layout::scalingKnob (0)));
-    scalingKnobs.add (place (new DxKnob (o.leftDepth.get(), 99, "L DEPTH"), layout::scalingKnob (1)));
-    scalingKnobs.add (place (new DxKnob (o.rightDepth.get(), 99, "R DEPTH"), layout::scalingKnob (2)));
-    scalingKnobs.add (place (new DxKnob (o.rateScaling.get(), 7, "RATE SC"), layout::scalingKnob (3)));
-    leftCurve.reset (place (new DxChoice (o.leftCurve.get(), kCurveNames, "LEFT CURVE"), layout::leftCurve));
-    rightCurve.reset (place (new DxChoice (o.rightCurve.get(), kCurveNames, "RIGHT CURVE"), layout::rightCurve));
+        envelopeKnobs.add (place (new DxKnob (nullptr, 99, kEnvelopeLabels[i]), layout::envelopeKnob (i)));
+    for (int j = 0; j < 4; ++j)
+        scalingKnobs.add (place (new DxKnob (nullptr, kScalingKnobs[j].maximum, kScalingKnobs[j].label), layout::scalingKnob (j)));
+    leftCurve.reset (place (new DxChoice (nullptr, kCurveNames, "LEFT CURVE"), layout::leftCurve));
+    rightCurve.reset (place (new DxChoice (nullptr, kCurveNames, "RIGHT CURVE"), layout::rightCurve));
 }
 
 void FmPage::selectOperator (int n)
@@ -161,10 +156,8 @@ void FmPage::selectOperator (int n)
         envelopeKnobs[i]->setCtrl (o.egRate[i].get());
         envelopeKnobs[i + 4]->setCtrl (o.egLevel[i].get());
     }
-    scalingKnobs[0]->setCtrl (o.breakPoint.get());
-    scalingKnobs[1]->setCtrl (o.leftDepth.get());
-    scalingKnobs[2]->setCtrl (o.rightDepth.get());
-    scalingKnobs[3]->setCtrl (o.rateScaling.get());
+    for (int j = 0; j < 4; ++j)
+        scalingKnobs[j]->setCtrl ((o.*kScalingKnobs[j].control).get());
     leftCurve->setCtrl (o.leftCurve.get());
     rightCurve->setCtrl (o.rightCurve.get());
 

@@ -11,14 +11,35 @@ constexpr float kAxisLeft = 354.0f, kAxisWidth = 490.0f;
 constexpr float kCurveLeft = 352.0f, kCurveWidth = 494.0f, kCurveCentre = 519.0f, kCurveHalf = 44.1f;
 constexpr float kHitRadius = 10.0f;
 
+// Pixels from the graph's base line (level 0) up to level 1.
+float levelHeight (bool pitch) noexcept
+{
+    return pitch ? 135.0f : 180.0f;
+}
+
 int heldLastPoint (int32_t lastPoint) noexcept
 {
     return std::clamp (lastPoint, 0, xdsp::kFmxMaxLastPoint);
 }
 
-float distance (Point a, float x, float y) noexcept
+// Of points 0..last (pointOf (i)), the one nearest (x, y) closer than the hit radius, the
+// first of equally near ones; -1 for none.
+template <typename PointOf>
+int nearestOf (int last, float x, float y, PointOf pointOf) noexcept
 {
-    return std::hypot (a.x - x, a.y - y);
+    int best = -1;
+    float bestDistance = kHitRadius;
+    for (int i = 0; i <= last; ++i)
+    {
+        const Point p = pointOf (i);
+        const float d = std::hypot (p.x - x, p.y - y);
+        if (d < bestDistance)
+        {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 // Entries [from, last] of the arrays one place up.
@@ -67,7 +88,7 @@ float baseY (bool pitch) noexcept
 
 float levelToY (double level, bool pitch) noexcept
 {
-    return baseY (pitch) - (pitch ? 135.0f : 180.0f) * static_cast<float> (level);
+    return baseY (pitch) - levelHeight (pitch) * static_cast<float> (level);
 }
 
 double timeAtX (float x, double timeScale) noexcept
@@ -80,9 +101,8 @@ double timeAtX (float x, double timeScale) noexcept
 
 double levelAtY (float y, bool pitch) noexcept
 {
-    if (pitch)
-        return std::clamp ((418.0 - y) / 135.0, -1.0, 1.0);
-    return std::clamp ((456.0 - y) / 180.0, 0.0, 1.0);
+    const double level = (static_cast<double> (baseY (pitch)) - y) / levelHeight (pitch);
+    return std::clamp (level, pitch ? -1.0 : 0.0, 1.0);
 }
 
 Point pointAt (const xdsp::FmxEnvelope& envelope, int i, double timeScale, bool pitch) noexcept
@@ -115,18 +135,7 @@ std::vector<Point> curvePath (const xdsp::FmxEnvelope& envelope, double timeScal
 
 int nearestPoint (const xdsp::FmxEnvelope& envelope, float x, float y, double timeScale, bool pitch) noexcept
 {
-    int best = -1;
-    float bestDistance = kHitRadius;
-    for (int i = 0; i <= lastPoint (envelope); ++i)
-    {
-        const float d = distance (pointAt (envelope, i, timeScale, pitch), x, y);
-        if (d < bestDistance)
-        {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return nearestOf (lastPoint (envelope), x, y, [&] (int i) { return pointAt (envelope, i, timeScale, pitch); });
 }
 
 bool addPoint (xdsp::FmxEnvelope& e, double t, double level) noexcept
@@ -255,18 +264,7 @@ float curveValueAtY (float y, float range) noexcept
 
 int nearestCurvePoint (const xdsp::FmxCurve& c, float x, float y, float range) noexcept
 {
-    int best = -1;
-    float bestDistance = kHitRadius;
-    for (int i = 0; i <= lastPoint (c); ++i)
-    {
-        const float d = distance (curvePointAt (c, i, range), x, y);
-        if (d < bestDistance)
-        {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return nearestOf (lastPoint (c), x, y, [&] (int i) { return curvePointAt (c, i, range); });
 }
 
 bool addCurvePoint (xdsp::FmxCurve& c, float key, float value) noexcept

@@ -185,9 +185,10 @@ FmxView::Hit FmxView::hitAt (float x, float y) const
         return { Hit::tab, std::clamp (static_cast<int> ((x - 346.0f) / 56.0f), 0, fmxedit::kPitchEnvelope), -1 };
     const bool pitch = pitchSelected();
     const auto& program = shown->program;
-    if (x >= 346.0f && x < 852.0f && y >= 268.0f && y < (pitch ? 568.0f : 464.0f))
+    const juce::Point<float> at (x, y);
+    if (FmxViewLayout::envelopeBox (pitch).toFloat().contains (at))
         return { Hit::envelope, fmxedit::nearestPoint (program.envelopes[selectedEnvelope], x, y, currentTimeScale(), pitch), -1 };
-    if (! pitch && x >= 346.0f && x < 852.0f && y >= 470.0f && y < 568.0f)
+    if (! pitch && FmxViewLayout::curveBox.toFloat().contains (at))
         return { Hit::curve,
                  fmxedit::nearestCurvePoint (program.curves[selectedEnvelope], x, y, fmxedit::curveRange (selectedEnvelope)), -1 };
     return hit;

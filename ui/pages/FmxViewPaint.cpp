@@ -1,5 +1,6 @@
 #include "FmxView.h"
 
+#include "FmxPanel.h"
 #include "FmxViewLayout.h"
 #include "FmxWaveNames.h"
 
@@ -19,19 +20,6 @@ const char* const kUnitLetters[] = { "A", "B", "C", "D", "E", "F", "X", "Z" };
 juce::Font plain (float height) { return juce::Font (height); }
 juce::Font bold (float height) { return juce::Font (height, juce::Font::bold); }
 
-void drawPanel (juce::Graphics& g, juce::Rectangle<int> r, juce::Colour colour, const juce::String& title)
-{
-    const auto f = r.toFloat();
-    g.setColour (Palette::panel);
-    g.fillRoundedRectangle (f, 5.0f);
-    g.setColour (colour);
-    g.fillRoundedRectangle (f.withHeight (18.0f), 5.0f);
-    g.fillRect (f.withY (f.getY() + 10.0f).withHeight (8.0f));
-    g.setColour (Palette::title);
-    g.setFont (bold (11.5f));
-    g.drawText (title, r.getX() + 10, r.getY() + 1, r.getWidth() - 20, 16, juce::Justification::centredLeft, true);
-}
-
 void text (juce::Graphics& g, const juce::String& s, int x, int y, int w, int h, juce::Justification j = juce::Justification::centredLeft)
 {
     g.drawText (s, x, y, w, h, j, true);
@@ -42,11 +30,11 @@ void FmxView::paint (juce::Graphics& g)
 {
     g.fillAll (Palette::background);
     const bool pitch = pitchSelected();
-    drawPanel (g, FmxViewLayout::matrixPanel, Palette::red, "FMX MATRIX");
-    drawPanel (g, FmxViewLayout::operatorPanel, Palette::teal, "OPERATORS");
-    drawPanel (g, FmxViewLayout::filterPanel, Palette::teal, "Z FILTER  /  X NOISE + SATURATOR");
-    drawPanel (g, FmxViewLayout::lfoPanel, Palette::red, "LFO  /  PITCH");
-    drawPanel (g, FmxViewLayout::envelopePanel, Palette::red,
+    drawFmxPanel (g, FmxViewLayout::matrixPanel, Palette::red, "FMX MATRIX");
+    drawFmxPanel (g, FmxViewLayout::operatorPanel, Palette::teal, "OPERATORS");
+    drawFmxPanel (g, FmxViewLayout::filterPanel, Palette::teal, "Z FILTER  /  X NOISE + SATURATOR");
+    drawFmxPanel (g, FmxViewLayout::lfoPanel, Palette::red, "LFO  /  PITCH");
+    drawFmxPanel (g, FmxViewLayout::envelopePanel, Palette::red,
                pitch ? juce::String ("PITCH ENVELOPE")
                      : "OPERATOR " + juce::String (kUnitLetters[selectedEnvelope]) + "  -  ENVELOPE & KEY SCALING");
     if (! shown.has_value())
@@ -194,7 +182,7 @@ void FmxView::paintEnvelope (juce::Graphics& g, const xdsp::FmxProgram& program)
     if (pitch)
     {
         g.setColour (Palette::grid);
-        g.drawLine (350.0f, 418.0f, 848.0f, 418.0f);
+        g.drawLine (350.0f, fmxedit::baseY (true), 848.0f, fmxedit::baseY (true));  // level 0
     }
 
     const auto& envelope = program.envelopes[selectedEnvelope];

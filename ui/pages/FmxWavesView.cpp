@@ -1,5 +1,6 @@
 #include "FmxWavesView.h"
 
+#include "FmxPanel.h"
 #include "FmxWaveNames.h"
 #include "WavesLayout.h"
 
@@ -62,17 +63,9 @@ void FmxWavesView::mouseDown (const juce::MouseEvent& e)
 
 void FmxWavesView::paint (juce::Graphics& g)
 {
-    const float w = static_cast<float> (getWidth());
     g.fillAll (Palette::background);
-    g.setColour (Palette::panel);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 5.0f);
-    g.setColour (Palette::red);
-    g.fillRoundedRectangle (0.0f, 0.0f, w, 18.0f, 5.0f);
-    g.fillRect (0.0f, 10.0f, w, 8.0f);
-    g.setColour (Palette::title);
-    g.setFont (juce::Font (11.5f, juce::Font::bold));
-    g.drawText ("FMX OPERATOR WAVEFORMS  (click a wave: next, right-click: previous, \"User\" = the drawn wave below)",
-                10, 1, getWidth() - 20, 16, juce::Justification::centredLeft, true);
+    drawFmxPanel (g, getLocalBounds(), Palette::red,
+                  "FMX OPERATOR WAVEFORMS  (click a wave: next, right-click: previous, \"User\" = the drawn wave below)");
     if (! shown.has_value())
         return;
 

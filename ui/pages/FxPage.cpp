@@ -3,12 +3,10 @@
 #include "PageBuilding.h"
 #include "Scope.h"
 
-#include "ui/framework/DxKnob.h"
 #include "ui/look/Palette.h"
 
 #include "engine/params/ExtendedParameters.h"
 #include "processor/GlobalControls.h"
-#include "processor/VantuAudioProcessor.h"
 
 namespace kvui
 {
@@ -58,8 +56,7 @@ FxPage::FxPage (VantuAudioProcessor* p) : XPage (p)
     addWidgets (*this, reverbWidgets);
     addSection ("Output + limiter", output, Palette::red);
     addWidgets (*this, widthWidget);
-    addOwned (std::make_unique<DxKnob> (p != nullptr ? p->globalControls[globalctl::kOutput].get() : nullptr, 0.0, 1.0, 0.0, "VOLUME"),
-              volumeKnob);
+    addOwned (unitKnob (p, globalctl::kOutput, "VOLUME"), volumeKnob);
     addWidgets (*this, limiterWidgets);
     addSection ("Output scope", scope, Palette::panelLight);
     addView (std::make_unique<Scope> (p), scopeView);

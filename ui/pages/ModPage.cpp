@@ -3,13 +3,11 @@
 #include "LfoGraph.h"
 #include "PageBuilding.h"
 
-#include "ui/framework/DxKnob.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 
 #include "engine/params/ExtendedParameters.h"
 #include "processor/GlobalControls.h"
-#include "processor/VantuAudioProcessor.h"
 
 namespace kvui
 {
@@ -54,12 +52,6 @@ const char* const arpeggiatorLines = "The arpeggio uses only the notes you hold:
                                      "is played inside that chord with the selected pattern, one note is repeated\n"
                                      "in rhythm. Octaves > 1 adds the same notes higher. Latch keeps the chord\n"
                                      "after you release the keys. The rate follows the host tempo.";
-
-// A knob over one of the processor's 0..1 controls, continuous.
-std::unique_ptr<DxKnob> unitKnob (VantuAudioProcessor* p, int control, const char* label)
-{
-    return std::make_unique<DxKnob> (p != nullptr ? p->globalControls[control].get() : nullptr, 0.0, 1.0, 0.0, label);
-}
 } // namespace
 
 ModPage::ModPage (VantuAudioProcessor* p) : XPage (p)

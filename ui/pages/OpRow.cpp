@@ -46,13 +46,6 @@ OpRow::OpRow (VantuAudioProcessor* p, int op) : n (op), processor (p)
         addAndMakeVisible (knob);
 }
 
-OpRow::~OpRow()
-{
-    knobs.clear();
-    modeToggle.reset();
-    onToggle.reset();
-}
-
 void OpRow::setSelected (bool isNowSelected)
 {
     if (selected != isNowSelected)

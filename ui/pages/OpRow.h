@@ -22,7 +22,6 @@ public:
     static constexpr int kKnobs = 9;
 
     OpRow (VantuAudioProcessor* processor, int n);
-    ~OpRow() override;
 
     // Called with the operator number when the row is clicked outside its widgets.
     std::function<void (int)> onSelect;

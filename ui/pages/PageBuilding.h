@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/framework/DxKnob.h"
 #include "ui/framework/XPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,6 +32,10 @@ void addWidgets (XPage& page, const WidgetPlace (&places)[N])
             page.addKnob (place.row, place.x, place.y, place.label);
     }
 }
+
+// A knob over one of the processor's 0..1 global controls (globalctl), continuous; bound to
+// nothing without a processor. Message thread.
+std::unique_ptr<DxKnob> unitKnob (VantuAudioProcessor* processor, int control, const char* label);
 
 // A text on a page (help, notes, hints) in a font and colour; it leaves the mouse to what
 // lies below. Message thread.

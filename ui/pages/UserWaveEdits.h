@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/core/UserWaveTable.h"
+
 #include <cstdint>
 
 // How the WAVES page changes the 128 points of the user wave (full scale +-32767): the eight
@@ -7,7 +9,7 @@
 // the page stores the result into the processor. No result leaves -32767..32767.
 namespace kvui::wavetools
 {
-constexpr int kPoints = 128;
+constexpr int kPoints = userwave::kPoints;
 constexpr int kFullScale = 32767;
 constexpr int kHarmonics = 6;
 

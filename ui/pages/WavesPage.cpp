@@ -2,6 +2,7 @@
 
 #include "FmxSoundAccess.h"
 #include "FmxWavesView.h"
+#include "OpRowValues.h"
 #include "UserWaveEditor.h"
 #include "WaveIcon.h"
 #include "WavesLayout.h"
@@ -9,7 +10,6 @@
 #include "ui/look/KovraLook.h"
 #include "ui/look/Palette.h"
 
-#include "engine/dx7/Algorithms.h"
 #include "engine/params/Dx7VoiceLayout.h"
 #include "processor/VantuAudioProcessor.h"
 #include "processor/core/UserWaveTable.h"
@@ -77,7 +77,7 @@ void WavesPage::paint (juce::Graphics& g)
     for (int n = 1; n <= 6; ++n)
     {
         const auto box = WavesLayout::roleLabel (n - 1);
-        const bool carrier = (algorithmTable[algorithm][6 - n] & 3) == 0;
+        const bool carrier = isCarrierInAlgorithm (algorithm, n);
         g.setColour (carrier ? Palette::teal : Palette::red.brighter (0.3f));
         g.drawText ("OP" + juce::String (n) + (carrier ? "  CARRIER" : "  MODULATOR"), box, juce::Justification::centredLeft, true);
         g.setColour (Palette::textDim);
