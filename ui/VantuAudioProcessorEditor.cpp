@@ -224,11 +224,6 @@ void VantuAudioProcessorEditor::showMidiLearnDialog (Ctrl* ctrl)
         MidiCCListener::open (content, *audioProcessor, *ctrl);
 }
 
-void VantuAudioProcessorEditor::initVoice()
-{
-    audioProcessor->initCurrentVoice();
-}
-
 void VantuAudioProcessorEditor::showAboutBox()
 {
     aboutBox->setVisible (true);

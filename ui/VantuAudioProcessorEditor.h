@@ -59,7 +59,6 @@ public:
     void showMidiLearnDialog (Ctrl* control) override;
     void resetZoom() override;
 
-    void initVoice();
     void showAboutBox();
     void showSettingsBox();
     void applyZoom();
