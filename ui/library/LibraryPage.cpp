@@ -3,6 +3,7 @@
 #include "LibraryLayout.h"
 #include "LibraryLists.h"
 #include "LibraryRows.h"
+#include "ui/framework/ProgramChoice.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/KovraLook.h"
 #include "ui/look/Palette.h"
@@ -408,10 +409,7 @@ void LibraryPage::selectBankSlot (int row)
 {
     if (row == processor->getCurrentProgram() && takeListing().loadedPatchName.isEmpty())
         return;
-    processor->programChangeGuardTime = 0;
-    processor->setCurrentProgram (row & 31);
-    processor->uiRefreshFlag = true;
-    processor->updateHostDisplay();
+    chooseProgram (*processor, row);
     refreshEditor();
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "LibraryFileCopy.h"
 #include "LibraryLists.h"
+#include "ui/framework/ProgramChoice.h"
 
 #include "patches/PatchCategories.h"
 #include "processor/FactoryContent.h"
@@ -194,10 +195,7 @@ void LibraryPage::restoreBank (const juce::File& bank)
     {
         const int program = processor->getCurrentProgram();
         processor->loadBankFile (bank);
-        processor->programChangeGuardTime = 0;
-        processor->setCurrentProgram (program & 31);
-        processor->uiRefreshFlag = true;
-        processor->updateHostDisplay();
+        chooseProgram (*processor, program);
     }
     setStatusText ("RESTORED " + bank.getFileName());
     if (juce::isPositiveAndBelow (selectedLibraryRow, libraryFiles.size()) && libraryFiles[selectedLibraryRow] == bank)
