@@ -1,5 +1,6 @@
 #include "LibraryPage.h"
 
+#include "LibraryCategories.h"
 #include "LibraryLayout.h"
 #include "LibraryLists.h"
 #include "LibraryRows.h"
@@ -8,13 +9,10 @@
 #include "ui/look/KovraLook.h"
 #include "ui/look/Palette.h"
 
-#include "patches/PatchCategories.h"
 #include "processor/FactoryContent.h"
 #include "processor/LibraryFavorites.h"
 #include "processor/UserFolders.h"
 #include "processor/VantuAudioProcessor.h"
-
-#include <algorithm>
 
 namespace kvui
 {
@@ -176,10 +174,7 @@ void LibraryPage::buildButtons()
     addChildComponent (previousPageButton);
     addChildComponent (nextPageButton);
 
-    const auto& categories = xdsp::getCategories();
-    categoryBox.addItem ("- category -", 1);
-    for (size_t i = 1; i < categories.size(); ++i)
-        categoryBox.addItem (categories[i], static_cast<int> (i) + 1);
+    categoryBox.addItemList (categoryChoices ("- category -"), 1);  // item id = category index + 1
     categoryBox.onChange = [this] {
         {
             const auto lock = processor->lockSlotsForWriting();
@@ -212,10 +207,7 @@ void LibraryPage::buildButtons()
 
 juce::String LibraryPage::selectedCategory() const
 {
-    const int id = categoryBox.getSelectedId();
-    const auto& categories = xdsp::getCategories();
-    return id >= 2 && id - 1 < static_cast<int> (categories.size()) ? juce::String (categories[static_cast<size_t> (id - 1)])
-                                                                   : juce::String();
+    return categoryAt (categoryBox.getSelectedId() - 1);
 }
 
 void LibraryPage::refreshEditor()
@@ -295,10 +287,7 @@ void LibraryPage::refresh()
                              : "BANK: " + l.bankName,
                        juce::dontSendNotification);
 
-    const auto& categories = xdsp::getCategories();
-    const auto found = std::find (categories.begin(), categories.end(), l.categories[program].toStdString());
-    categoryBox.setSelectedId (found == categories.end() ? 1 : static_cast<int> (found - categories.begin()) + 1,
-                               juce::dontSendNotification);
+    categoryBox.setSelectedId (categoryIndex (l.categories[program]) + 1, juce::dontSendNotification);
 
     if (program != lastShownProgram)
     {
