@@ -222,6 +222,12 @@ const SlotListing& LibraryPage::takeListing()
     return listing;
 }
 
+LibraryPage::FmxListPosition LibraryPage::fmxListPosition() const
+{
+    const std::lock_guard<std::mutex> lock (processor->slotLock);
+    return { processor->fmxListFile, processor->fmxListPage, processor->fmxListPageCount };
+}
+
 void LibraryPage::setStatusText (const juce::String& text)
 {
     const auto lock = processor->lockSlotsForWriting();
@@ -271,19 +277,12 @@ void LibraryPage::refresh()
     const auto& l = takeListing();
     const int program = processor->getCurrentProgram();
 
-    juce::File fmxFile;
-    int fmxPage = 0, fmxPages = 0;
-    {
-        const std::lock_guard<std::mutex> lock (processor->slotLock);
-        fmxFile = processor->fmxListFile;
-        fmxPage = processor->fmxListPage;
-        fmxPages = processor->fmxListPageCount;
-    }
-    const bool paged = fmxPages > 1;
+    const auto fmx = fmxListPosition();
+    const bool paged = fmx.pages > 1;
     previousPageButton.setVisible (paged);
     nextPageButton.setVisible (paged);
-    bankLabel.setText (paged ? "FMX " + juce::String (fmxPage + 1) + "/" + juce::String (fmxPages) + ": "
-                                   + fmxFile.getFileNameWithoutExtension()
+    bankLabel.setText (paged ? "FMX " + juce::String (fmx.page + 1) + "/" + juce::String (fmx.pages) + ": "
+                                   + fmx.file.getFileNameWithoutExtension()
                              : "BANK: " + l.bankName,
                        juce::dontSendNotification);
 
@@ -427,17 +426,10 @@ void LibraryPage::loadLibraryEntry (int row)
 
 void LibraryPage::turnFmxPage (int step)
 {
-    juce::File file;
-    int page = 0, pages = 0;
-    {
-        const std::lock_guard<std::mutex> lock (processor->slotLock);
-        file = processor->fmxListFile;
-        page = processor->fmxListPage;
-        pages = processor->fmxListPageCount;
-    }
-    if (pages <= 1)
+    const auto fmx = fmxListPosition();
+    if (fmx.pages <= 1)
         return;
-    processor->loadFmxListPage (file, (page + pages + step) % pages);
+    processor->loadFmxListPage (fmx.file, (fmx.page + fmx.pages + step) % fmx.pages);
     refreshEditor();
     refresh();
 }
