@@ -321,19 +321,15 @@ void LibraryPage::rescan()
     libraryFiles.addArray (scanLibrary (library, { getFavoritesFolder(), library.getChildFile ("Backup") }));
 
     selectedLibraryRow = -1;
-    selectedContentRow = -1;
     contentNames.clear();
     contentCategories.clear();
     favoriteFiles.clear();
     selectionMuted = true;
     libraryList.deselectAllRows();
-    contentsList.deselectAllRows();
     selectionMuted = false;
-    for (auto* list : { &libraryList, &contentsList })
-    {
-        list->updateContent();
-        list->repaint();
-    }
+    libraryList.updateContent();
+    libraryList.repaint();
+    showNewContents();
     takeListing();
     updateRestoreButton();
 }
@@ -355,7 +351,6 @@ void LibraryPage::selectLibraryRow (int row)
     if (! juce::isPositiveAndBelow (row, libraryFiles.size()))
         return;
     selectedLibraryRow = row;
-    selectedContentRow = -1;
     if (isFavoritesSelected())
         listFavorites();
     else
@@ -363,14 +358,20 @@ void LibraryPage::selectLibraryRow (int row)
         favoriteFiles.clear();
         listFileContents (libraryFiles[row], contentNames, contentCategories);
     }
+    showNewContents();
+    libraryList.repaint();
+    takeListing();
+    updateRestoreButton();
+}
+
+void LibraryPage::showNewContents()
+{
+    selectedContentRow = -1;
     selectionMuted = true;
     contentsList.deselectAllRows();
     selectionMuted = false;
     contentsList.updateContent();
     contentsList.repaint();
-    libraryList.repaint();
-    takeListing();
-    updateRestoreButton();
 }
 
 LibraryPage::Patch LibraryPage::patchBehindRow (int row) const
@@ -467,12 +468,7 @@ void LibraryPage::showFavoritesMenu (int row, juce::Point<int> at)
         {
             patch.file.deleteFile();
             safe->listFavorites();
-            safe->selectedContentRow = -1;
-            safe->selectionMuted = true;
-            safe->contentsList.deselectAllRows();
-            safe->selectionMuted = false;
-            safe->contentsList.updateContent();
-            safe->contentsList.repaint();
+            safe->showNewContents();
         }
     });
 }
