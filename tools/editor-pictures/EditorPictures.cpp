@@ -227,7 +227,7 @@ void shootLibrary (VantuAudioProcessorEditor& editor, const std::function<void (
     page.contentsList.selectRow (4);
     shoot ("banks-library");
 
-    const juce::DragAndDropTarget::SourceDetails drag ("kovra-patch:4", &page.contentsList,
+    const juce::DragAndDropTarget::SourceDetails drag (kvui::patchDragDescription (4), &page.contentsList,
                                                       page.bankList.getBounds().getTopLeft() + juce::Point<int> (40, 16 * 9 + 8));
     page.itemDragMove (drag);
     shoot ("banks-drag");
