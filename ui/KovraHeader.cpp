@@ -4,6 +4,7 @@
 #include "HeaderLayout.h"
 #include "PresetMenu.h"
 #include "VantuAudioProcessorEditor.h"
+#include "ui/framework/ProgramChoice.h"
 #include "ui/framework/TabNames.h"
 #include "ui/library/LibraryLists.h"
 #include "ui/look/Fonts.h"
@@ -98,10 +99,7 @@ void KovraHeader::selectTab (int n)
 
 void KovraHeader::selectProgram (int index)
 {
-    processor->programChangeGuardTime = 0;  // a program chosen here acts at once, also after a restore
-    processor->setCurrentProgram (index & 31);
-    processor->uiRefreshFlag = true;
-    processor->updateHostDisplay();
+    chooseProgram (*processor, index);
     editor->refreshAllControls();
 }
 

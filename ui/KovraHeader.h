@@ -20,9 +20,6 @@ namespace kvui
 class KovraHeader : public juce::Component, public juce::Timer
 {
 public:
-    using StarButton = kvui::StarButton;
-    using ArrowButton = kvui::ArrowButton;
-
     static constexpr int kTimerHz = 15;
     static constexpr int kTabRadioGroup = 4242;
 

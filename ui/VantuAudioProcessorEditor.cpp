@@ -215,18 +215,12 @@ void VantuAudioProcessorEditor::refreshAllControls()
         settingsBox->refresh();
 }
 
-// The controller-learning dialog comes with controller learning, shown through dialogSlot so
-// that it is a child of the editor and goes with it.
-// Over the canvas, so the dialog scales with the zoom; it goes with the canvas at the latest.
+// The controller-learning dialog lies over the canvas as a child of it, so it scales with the
+// zoom; it goes with the canvas at the latest.
 void VantuAudioProcessorEditor::showMidiLearnDialog (Ctrl* ctrl)
 {
     if (ctrl != nullptr)
         MidiCCListener::open (content, *audioProcessor, *ctrl);
-}
-
-void VantuAudioProcessorEditor::initVoice()
-{
-    audioProcessor->initCurrentVoice();
 }
 
 void VantuAudioProcessorEditor::showAboutBox()

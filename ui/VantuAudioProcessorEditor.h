@@ -59,7 +59,6 @@ public:
     void showMidiLearnDialog (Ctrl* control) override;
     void resetZoom() override;
 
-    void initVoice();
     void showAboutBox();
     void showSettingsBox();
     void applyZoom();
@@ -97,7 +96,7 @@ private:
     std::unique_ptr<kvui::SettingsBox> settingsBox;
     std::unique_ptr<kvui::WheelsPanel> wheels;
     std::unique_ptr<juce::TooltipWindow> tooltips;
-    kvui::DialogSlot dialogSlot { content };  // the controller-learning dialog, when open
+    kvui::DialogSlot dialogSlot { content };  // a dialog over the canvas, gone with the editor
 
     bool constructed = false;   // no zoom bookkeeping while the window is first sized
     float savedZoom = -1.0f;    // the zoom last known to be in the settings file

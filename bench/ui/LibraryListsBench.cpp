@@ -1,5 +1,5 @@
 #include "bench/processor/BenchSetUp.h"
-#include "processor/LibraryFavorites.h"
+#include "processor/LibraryFiles.h"
 #include "processor/UserFolders.h"
 #include "processor/VantuAudioProcessor.h"
 #include "tests/support/LibraryImages.h"

@@ -34,6 +34,14 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return out.openedOk() && png.writeImageToStream (image, out) && (out.flush(), out.getStatus().wasOk());
 }
 
+// The area of the editor painted into the file, and a line that says whether it was written.
+bool writeShot (juce::Component& editor, juce::Rectangle<int> area, const juce::File& file)
+{
+    const bool written = writePng (editor.createComponentSnapshot (area, true, 1.0f), file);
+    std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+    return written;
+}
+
 // The FM page's sound: an electric piano of three operator pairs, each operator set apart
 // (envelopes, ratios and a fixed tine, detunes, key scaling, waves, pans), with a key held
 // so that the meters move.
@@ -219,7 +227,7 @@ void shootLibrary (VantuAudioProcessorEditor& editor, const std::function<void (
     page.contentsList.selectRow (4);
     shoot ("banks-library");
 
-    const juce::DragAndDropTarget::SourceDetails drag ("kovra-patch:4", &page.contentsList,
+    const juce::DragAndDropTarget::SourceDetails drag (kvui::patchDragDescription (4), &page.contentsList,
                                                       page.bankList.getBounds().getTopLeft() + juce::Point<int> (40, 16 * 9 + 8));
     page.itemDragMove (drag);
     shoot ("banks-drag");
@@ -243,9 +251,7 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bo
     bool ok = true;
     const auto shoot = [&] (const juce::String& name) {
         header.timerCallback();
-        const auto file = folder.getChildFile (prefix + name + ".png");
-        const bool written = writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), file);
-        std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+        const bool written = writeShot (editor, editor.getLocalBounds(), folder.getChildFile (prefix + name + ".png"));
         ok = ok && written;
     };
 
@@ -297,10 +303,8 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bo
     auto& wheels = *editor.getWheels();
     p.setExtendedParameter (xparam::PWHL, 14000);
     wheels.timerCallback();
-    const auto file = folder.getChildFile (prefix + "wheels.png");
     const auto area = editor.getLocalArea (&wheels, wheels.getLocalBounds()).expanded (4);
-    const bool written = writePng (editor.createComponentSnapshot (area, true, 1.0f), file);
-    std::cout << (written ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
+    const bool written = writeShot (editor, area, folder.getChildFile (prefix + "wheels.png"));
     p.setExtendedParameter (xparam::PWHL, 8192);
     return ok && written;
 }

@@ -1,5 +1,6 @@
 #include "XChoice.h"
 
+#include "CtrlRelease.h"
 #include "ExtendedControlBinding.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/KovraLook.h"
@@ -7,6 +8,7 @@
 
 #include "engine/params/ExtendedParameters.h"
 #include "patches/ExtendedParameterText.h"
+#include "processor/Ctrl.h"
 
 namespace kvui
 {
@@ -28,12 +30,13 @@ XChoice::XChoice (VantuAudioProcessor* p, int index, const juce::String& labelTe
     }
     comboBox.setLookAndFeel (&getSharedLook());
     addAndMakeVisible (comboBox);
-    bindExtendedControl (processor, index, comboBox);
+    if (auto* control = extendedControl (processor, index))
+        control->bind (&comboBox);
 }
 
 XChoice::~XChoice()
 {
-    releaseExtendedControl (processor, parameterIndex, comboBox);
+    releaseCtrl (extendedControl (processor, parameterIndex), comboBox);
 }
 
 void XChoice::resized()

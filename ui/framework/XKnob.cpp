@@ -1,5 +1,6 @@
 #include "XKnob.h"
 
+#include "CtrlRelease.h"
 #include "ExtendedControlBinding.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/KovraLook.h"
@@ -33,13 +34,14 @@ XKnob::XKnob (VantuAudioProcessor* p, int index, const juce::String& labelText)
         slider.setColour (juce::Slider::rotarySliderFillColourId, Palette::gold);
     addAndMakeVisible (slider);
 
-    bindExtendedControl (processor, index, slider);
+    if (auto* control = extendedControl (processor, index))
+        control->bind (&slider);
     slider.setTooltip (juce::String (row.name) + " (double-click: default)");
 }
 
 XKnob::~XKnob()
 {
-    releaseExtendedControl (processor, parameterIndex, slider);
+    releaseCtrl (extendedControl (processor, parameterIndex), slider);
 }
 
 void XKnob::resized()

@@ -1,6 +1,7 @@
 #include "LibraryDialog.h"
 
 #include "ui/look/Fonts.h"
+#include "ui/look/KovraLook.h"
 #include "ui/look/Palette.h"
 
 #include <cmath>
@@ -201,15 +202,7 @@ void LibraryDialog::paint (juce::Graphics& g)
     g.fillAll (Palette::shadow.withAlpha (kBackdropAlpha));
 
     const auto box = getBoxBounds();
-    const auto b = box.toFloat();
-    g.setGradientFill (juce::ColourGradient::vertical (Palette::panelLight, b.getY(), Palette::background, b.getBottom()));
-    g.fillRect (b);
-    g.setColour (Palette::red);
-    g.fillRect (box.getX(), box.getY(), box.getWidth(), 4);
-    g.setColour (Palette::teal);
-    g.fillRect (box.getX(), box.getY() + 4, box.getWidth(), 3);
-    g.setColour (Palette::well);
-    g.drawRect (b, 2.0f);
+    drawDialogFace (g, box);
 
     int textX = box.getX() + kPadding;
     if (icon != Icon::none)

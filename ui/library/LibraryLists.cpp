@@ -63,14 +63,6 @@ bool isLibraryFile (const juce::File& file)
     return file.hasFileExtension ("kvb;kvq;syx;f7a;f7b;f7p");
 }
 
-bool libraryFileLess (const juce::File& a, const juce::File& b)
-{
-    const int ka = kindOrder (a), kb = kindOrder (b);
-    if (ka != kb)
-        return ka < kb;
-    return a.getFullPathName().compareNatural (b.getFullPathName(), false) < 0;
-}
-
 bool fileNameLess (const juce::File& a, const juce::File& b)
 {
     return a.getFileName().compareNatural (b.getFileName(), false) < 0;

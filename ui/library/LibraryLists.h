@@ -11,16 +11,14 @@ namespace kvui
 // or ".f7p".
 bool isLibraryFile (const juce::File& file);
 
-// The library's order: banks (".kvb"), then single patches (".kvq"), then the rest; within a
-// kind by full path, numbers by value and letters in either case alike.
-bool libraryFileLess (const juce::File& a, const juce::File& b);
-// The favorites' order: by file name alone, compared as above.
+// The favorites' order: by file name, numbers by value and letters in either case alike.
 bool fileNameLess (const juce::File& a, const juce::File& b);
 
-// Every library file anywhere below the folder, in the library's order, each once however
-// many links lead to it (under its shortest path), except those inside the folders to skip
-// (the favorites and the backups), also when reached through a link. Links are followed, a
-// link back into a folder already searched is not.
+// Every library file anywhere below the folder, in the library's order (banks ".kvb", then
+// single patches ".kvq", then the rest; within a kind by path, compared as file names are),
+// each once however many links lead to it (under its shortest path), except those inside the
+// folders to skip (the favorites and the backups), also when reached through a link. Links
+// are followed, a link back into a folder already searched is not.
 juce::Array<juce::File> scanLibrary (const juce::File& folder, const juce::Array<juce::File>& skippedFolders);
 
 // The favorite patches (".kvq" in any case) directly inside the folder, in the favorites' order.

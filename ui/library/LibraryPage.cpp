@@ -1,19 +1,18 @@
 #include "LibraryPage.h"
 
+#include "LibraryCategories.h"
 #include "LibraryLayout.h"
 #include "LibraryLists.h"
 #include "LibraryRows.h"
+#include "ui/framework/ProgramChoice.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/KovraLook.h"
 #include "ui/look/Palette.h"
 
-#include "patches/PatchCategories.h"
 #include "processor/FactoryContent.h"
 #include "processor/LibraryFavorites.h"
 #include "processor/UserFolders.h"
 #include "processor/VantuAudioProcessor.h"
-
-#include <algorithm>
 
 namespace kvui
 {
@@ -175,10 +174,7 @@ void LibraryPage::buildButtons()
     addChildComponent (previousPageButton);
     addChildComponent (nextPageButton);
 
-    const auto& categories = xdsp::getCategories();
-    categoryBox.addItem ("- category -", 1);
-    for (size_t i = 1; i < categories.size(); ++i)
-        categoryBox.addItem (categories[i], static_cast<int> (i) + 1);
+    categoryBox.addItemList (categoryChoices ("- category -"), 1);  // item id = category index + 1
     categoryBox.onChange = [this] {
         {
             const auto lock = processor->lockSlotsForWriting();
@@ -211,10 +207,7 @@ void LibraryPage::buildButtons()
 
 juce::String LibraryPage::selectedCategory() const
 {
-    const int id = categoryBox.getSelectedId();
-    const auto& categories = xdsp::getCategories();
-    return id >= 2 && id - 1 < static_cast<int> (categories.size()) ? juce::String (categories[static_cast<size_t> (id - 1)])
-                                                                   : juce::String();
+    return categoryAt (categoryBox.getSelectedId() - 1);
 }
 
 void LibraryPage::refreshEditor()
@@ -227,6 +220,12 @@ const SlotListing& LibraryPage::takeListing()
 {
     listing = processor->getSlotListing();
     return listing;
+}
+
+LibraryPage::FmxListPosition LibraryPage::fmxListPosition() const
+{
+    const std::lock_guard<std::mutex> lock (processor->slotLock);
+    return { processor->fmxListFile, processor->fmxListPage, processor->fmxListPageCount };
 }
 
 void LibraryPage::setStatusText (const juce::String& text)
@@ -278,26 +277,16 @@ void LibraryPage::refresh()
     const auto& l = takeListing();
     const int program = processor->getCurrentProgram();
 
-    juce::File fmxFile;
-    int fmxPage = 0, fmxPages = 0;
-    {
-        const std::lock_guard<std::mutex> lock (processor->slotLock);
-        fmxFile = processor->fmxListFile;
-        fmxPage = processor->fmxListPage;
-        fmxPages = processor->fmxListPageCount;
-    }
-    const bool paged = fmxPages > 1;
+    const auto fmx = fmxListPosition();
+    const bool paged = fmx.pages > 1;
     previousPageButton.setVisible (paged);
     nextPageButton.setVisible (paged);
-    bankLabel.setText (paged ? "FMX " + juce::String (fmxPage + 1) + "/" + juce::String (fmxPages) + ": "
-                                   + fmxFile.getFileNameWithoutExtension()
+    bankLabel.setText (paged ? "FMX " + juce::String (fmx.page + 1) + "/" + juce::String (fmx.pages) + ": "
+                                   + fmx.file.getFileNameWithoutExtension()
                              : "BANK: " + l.bankName,
                        juce::dontSendNotification);
 
-    const auto& categories = xdsp::getCategories();
-    const auto found = std::find (categories.begin(), categories.end(), l.categories[program].toStdString());
-    categoryBox.setSelectedId (found == categories.end() ? 1 : static_cast<int> (found - categories.begin()) + 1,
-                               juce::dontSendNotification);
+    categoryBox.setSelectedId (categoryIndex (l.categories[program]) + 1, juce::dontSendNotification);
 
     if (program != lastShownProgram)
     {
@@ -332,19 +321,15 @@ void LibraryPage::rescan()
     libraryFiles.addArray (scanLibrary (library, { getFavoritesFolder(), library.getChildFile ("Backup") }));
 
     selectedLibraryRow = -1;
-    selectedContentRow = -1;
     contentNames.clear();
     contentCategories.clear();
     favoriteFiles.clear();
     selectionMuted = true;
     libraryList.deselectAllRows();
-    contentsList.deselectAllRows();
     selectionMuted = false;
-    for (auto* list : { &libraryList, &contentsList })
-    {
-        list->updateContent();
-        list->repaint();
-    }
+    libraryList.updateContent();
+    libraryList.repaint();
+    showNewContents();
     takeListing();
     updateRestoreButton();
 }
@@ -366,7 +351,6 @@ void LibraryPage::selectLibraryRow (int row)
     if (! juce::isPositiveAndBelow (row, libraryFiles.size()))
         return;
     selectedLibraryRow = row;
-    selectedContentRow = -1;
     if (isFavoritesSelected())
         listFavorites();
     else
@@ -374,14 +358,20 @@ void LibraryPage::selectLibraryRow (int row)
         favoriteFiles.clear();
         listFileContents (libraryFiles[row], contentNames, contentCategories);
     }
+    showNewContents();
+    libraryList.repaint();
+    takeListing();
+    updateRestoreButton();
+}
+
+void LibraryPage::showNewContents()
+{
+    selectedContentRow = -1;
     selectionMuted = true;
     contentsList.deselectAllRows();
     selectionMuted = false;
     contentsList.updateContent();
     contentsList.repaint();
-    libraryList.repaint();
-    takeListing();
-    updateRestoreButton();
 }
 
 LibraryPage::Patch LibraryPage::patchBehindRow (int row) const
@@ -408,10 +398,7 @@ void LibraryPage::selectBankSlot (int row)
 {
     if (row == processor->getCurrentProgram() && takeListing().loadedPatchName.isEmpty())
         return;
-    processor->programChangeGuardTime = 0;
-    processor->setCurrentProgram (row & 31);
-    processor->uiRefreshFlag = true;
-    processor->updateHostDisplay();
+    chooseProgram (*processor, row);
     refreshEditor();
     refresh();
 }
@@ -440,17 +427,10 @@ void LibraryPage::loadLibraryEntry (int row)
 
 void LibraryPage::turnFmxPage (int step)
 {
-    juce::File file;
-    int page = 0, pages = 0;
-    {
-        const std::lock_guard<std::mutex> lock (processor->slotLock);
-        file = processor->fmxListFile;
-        page = processor->fmxListPage;
-        pages = processor->fmxListPageCount;
-    }
-    if (pages <= 1)
+    const auto fmx = fmxListPosition();
+    if (fmx.pages <= 1)
         return;
-    processor->loadFmxListPage (file, (page + pages + step) % pages);
+    processor->loadFmxListPage (fmx.file, (fmx.page + fmx.pages + step) % fmx.pages);
     refreshEditor();
     refresh();
 }
@@ -488,12 +468,7 @@ void LibraryPage::showFavoritesMenu (int row, juce::Point<int> at)
         {
             patch.file.deleteFile();
             safe->listFavorites();
-            safe->selectedContentRow = -1;
-            safe->selectionMuted = true;
-            safe->contentsList.deselectAllRows();
-            safe->selectionMuted = false;
-            safe->contentsList.updateContent();
-            safe->contentsList.repaint();
+            safe->showNewContents();
         }
     });
 }

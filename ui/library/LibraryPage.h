@@ -109,10 +109,19 @@ private:
     void buildLists();
     void buildButtons();
     void refreshEditor();
+    // The contents list shows contentNames as they are now, no row selected (and none tried).
+    void showNewContents();
     // The slots' names and categories, the bank and the loaded patch as one snapshot (a state
     // restore on the host's thread rewrites them all); taken by refresh and before reading.
     const SlotListing& takeListing();
     juce::String selectedCategory() const;
+    // The list of FMX programs the bank shows, and which of its pages of 32: one snapshot.
+    struct FmxListPosition
+    {
+        juce::File file;
+        int page = 0, pages = 0;  // pages below 2: no list, or one of a single page
+    };
+    FmxListPosition fmxListPosition() const;
     void updateRestoreButton();
     void showDialog (std::unique_ptr<LibraryDialog> dialog);
     void showMessage (LibraryDialog::Icon icon, const juce::String& title, const juce::String& message);

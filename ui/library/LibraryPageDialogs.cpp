@@ -1,14 +1,13 @@
 #include "LibraryPage.h"
 
+#include "LibraryCategories.h"
 #include "LibraryFileCopy.h"
 #include "LibraryLists.h"
+#include "ui/framework/ProgramChoice.h"
 
-#include "patches/PatchCategories.h"
 #include "processor/FactoryContent.h"
 #include "processor/UserFolders.h"
 #include "processor/VantuAudioProcessor.h"
-
-#include <algorithm>
 
 // The BANKS page's dialogs and file choosers. Each opens and returns; its answer comes later
 // on the message thread and works on the page and the processor as they are then. Answers
@@ -25,28 +24,10 @@ using SafePage = juce::Component::SafePointer<LibraryPage>;
 juce::KeyPress returnKey() { return juce::KeyPress (juce::KeyPress::returnKey); }
 juce::KeyPress escapeKey() { return juce::KeyPress (juce::KeyPress::escapeKey); }
 
-// The categories as the dialogs offer them: the empty one shown as "- none -".
-juce::StringArray categoryChoices()
+// The categories as the dialogs offer them.
+juce::StringArray dialogCategoryChoices()
 {
-    juce::StringArray choices;
-    for (const auto& category : xdsp::getCategories())
-        choices.add (category);
-    choices.set (0, "- none -");
-    return choices;
-}
-
-int categoryIndex (const juce::String& category)
-{
-    const auto& categories = xdsp::getCategories();
-    const auto found = std::find (categories.begin(), categories.end(), category.toStdString());
-    return found == categories.end() ? 0 : static_cast<int> (found - categories.begin());
-}
-
-juce::String categoryAt (int index)
-{
-    const auto& categories = xdsp::getCategories();
-    return index > 0 && index < static_cast<int> (categories.size()) ? juce::String (categories[static_cast<size_t> (index)])
-                                                                    : juce::String();
+    return categoryChoices ("- none -");
 }
 
 // What a slot dialog was answered with.
@@ -108,7 +89,7 @@ void LibraryPage::storeDialog()
     auto d = std::make_unique<LibraryDialog> ("Store program", "Write the current sound into a slot of the current bank");
     d->addTextEditor ("name", tried ? l.loadedPatchName : l.names[program].trim(), "Name (16 chars)");
     d->addComboBox ("slot", slotChoices (false), program, "Slot");
-    d->addComboBox ("cat", categoryChoices(), categoryIndex (tried ? l.loadedPatchCategory : l.categories[program]), "Category");
+    d->addComboBox ("cat", dialogCategoryChoices(), categoryIndex (tried ? l.loadedPatchCategory : l.categories[program]), "Category");
     d->addButton ("STORE", 1, returnKey());
     d->addButton ("CANCEL", 0, escapeKey());
     const auto* form = d.get();
@@ -136,7 +117,7 @@ void LibraryPage::dropDialog (int contentsRow, int slot)
                                                                               + "\ninto the current bank \"" + l.bankName + "\"");
     d->addComboBox ("slot", slotChoices (true), juce::jlimit (0, SlotListing::kSlots - 1, slot), "Replace preset");
     d->addTextEditor ("name", name, "New name (16 chars)");
-    d->addComboBox ("cat", categoryChoices(), categoryIndex (contentCategories[contentsRow]), "Category");
+    d->addComboBox ("cat", dialogCategoryChoices(), categoryIndex (contentCategories[contentsRow]), "Category");
     d->addButton ("COPY", 1, returnKey());
     d->addButton ("CANCEL", 0, escapeKey());
     const auto* form = d.get();
@@ -194,10 +175,7 @@ void LibraryPage::restoreBank (const juce::File& bank)
     {
         const int program = processor->getCurrentProgram();
         processor->loadBankFile (bank);
-        processor->programChangeGuardTime = 0;
-        processor->setCurrentProgram (program & 31);
-        processor->uiRefreshFlag = true;
-        processor->updateHostDisplay();
+        chooseProgram (*processor, program);
     }
     setStatusText ("RESTORED " + bank.getFileName());
     if (juce::isPositiveAndBelow (selectedLibraryRow, libraryFiles.size()) && libraryFiles[selectedLibraryRow] == bank)

@@ -8,6 +8,15 @@ namespace
 {
 constexpr float kBarCorner = 2.0f;
 constexpr float kHoverBrightness = 0.4f;
+
+// Moves the border between two columns by dx, each kept at its least width, their sum kept.
+void moveBorder (int& left, int& right, int minLeft, int minRight, int dx)
+{
+    const int sum = left + right;
+    const int n = left + dx;
+    left = n < minLeft ? minLeft : juce::jmin (n, sum - minRight);
+    right = sum - left;
+}
 } // namespace
 
 LibrarySplitter::LibrarySplitter()
@@ -52,17 +61,11 @@ void LibrarySplitter::paint (juce::Graphics& g)
 
 void LibraryColumns::moveLeftBorder (int dx)
 {
-    const int sum = library + contents;
-    const int n = library + dx;
-    library = n < minLibrary ? minLibrary : juce::jmin (n, sum - minContents);
-    contents = sum - library;
+    moveBorder (library, contents, minLibrary, minContents, dx);
 }
 
 void LibraryColumns::moveRightBorder (int dx)
 {
-    const int sum = contents + bank;
-    const int n = contents + dx;
-    contents = n < minContents ? minContents : juce::jmin (n, sum - minBank);
-    bank = sum - contents;
+    moveBorder (contents, bank, minContents, minBank, dx);
 }
 } // namespace kvui

@@ -79,18 +79,7 @@ juce::Font KovraLook::getTextButtonFont (juce::TextButton&, int buttonHeight)
 void KovraLook::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
                               juce::TextLayout& textLayout)
 {
-    const auto b = alert.getLocalBounds().toFloat();
-    g.setGradientFill (juce::ColourGradient::vertical (Palette::panelLight, 0.0f, Palette::background, b.getBottom()));
-    g.fillRect (b);
-
-    g.setColour (Palette::red);
-    g.fillRect (0, 0, alert.getWidth(), 4);
-    g.setColour (Palette::teal);
-    g.fillRect (0, 4, alert.getWidth(), 3);
-
-    g.setColour (Palette::well);
-    g.drawRect (b, 2.0f);
-
+    drawDialogFace (g, alert.getLocalBounds());
     g.setColour (Palette::text);
     textLayout.draw (g, textArea.toFloat());
 }
@@ -191,6 +180,19 @@ void KovraLook::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::
 juce::Button* KovraLook::createDocumentWindowButton (int buttonType)
 {
     return new KovraWindowButton (buttonType);
+}
+
+void drawDialogFace (juce::Graphics& g, juce::Rectangle<int> box)
+{
+    const auto b = box.toFloat();
+    g.setGradientFill (juce::ColourGradient::vertical (Palette::panelLight, b.getY(), Palette::background, b.getBottom()));
+    g.fillRect (b);
+    g.setColour (Palette::red);
+    g.fillRect (box.getX(), box.getY(), box.getWidth(), 4);
+    g.setColour (Palette::teal);
+    g.fillRect (box.getX(), box.getY() + 4, box.getWidth(), 3);
+    g.setColour (Palette::well);
+    g.drawRect (b, 2.0f);
 }
 
 KovraLook& getSharedLook()

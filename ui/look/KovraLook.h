@@ -39,6 +39,10 @@ public:
     juce::Button* createDocumentWindowButton (int buttonType) override;
 };
 
+// The face of a dialog box, alert or the BANKS page's own: a raised gradient, a red and a teal
+// band across the top and a dark frame.
+void drawDialogFace (juce::Graphics& g, juce::Rectangle<int> box);
+
 // The process's one KovraLook, built on first use and kept until the module unloads; every
 // editor of every instance draws with it. Message thread.
 KovraLook& getSharedLook();
