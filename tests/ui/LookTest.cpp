@@ -2,6 +2,7 @@
 
 #include "ui/look/KovraLook.h"
 #include "ui/look/KovraWindowButton.h"
+#include "ui/KovraPages.h"
 
 #include <gtest/gtest.h>
 
@@ -53,4 +54,48 @@ TEST (Look, EditorsShareOneLook)
     first.close();
     EXPECT_EQ (&second.editor().getLookAndFeel(), &getSharedLook());
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &getSharedLook());
+}
+
+namespace
+{
+// The choices of every combo box below root that would not fit its text area even squeezed
+// as far as JUCE squeezes a label's text, "box: choice" each.
+void collectCutChoices (juce::Component& root, juce::StringArray& cut)
+{
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&root))
+    {
+        for (auto* child : box->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+            {
+                const float room = static_cast<float> (label->getWidth() - label->getBorderSize().getLeftAndRight());
+                const auto font = label->getFont();
+                for (int i = 0; i < box->getNumItems(); ++i)
+                    if (font.getStringWidthFloat (box->getItemText (i)) * juce::Font::getDefaultMinimumHorizontalScaleFactor() > room)
+                        cut.add (box->getComponentID() + ": " + box->getItemText (i));
+            }
+        return;
+    }
+    for (auto* child : root.getChildren())
+        collectCutChoices (*child, cut);
+}
+} // namespace
+
+// A musician reads every choice of every box on every page, DX and FMX: none is cut short.
+TEST (Look, EveryChoiceFitsItsBox)
+{
+    uitest::EditorRig rig;
+    auto* pages = rig.editor().getPages();
+    for (const bool fmx : { false, true })
+    {
+        if (fmx)
+            rig.processor.initFmxProgram();
+        for (int page = 0; page < kvui::KovraPages::kNumPages; ++page)
+        {
+            pages->setCurrentPage (page);
+            pages->timerCallback();
+            juce::StringArray cut;
+            collectCutChoices (*pages->getPage (page), cut);
+            EXPECT_TRUE (cut.isEmpty()) << (fmx ? "FMX" : "DX") << " page " << page << ": " << cut.joinIntoString (", ");
+        }
+    }
 }

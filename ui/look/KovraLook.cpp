@@ -115,6 +115,13 @@ juce::Font KovraLook::getComboBoxFont (juce::ComboBox&)
     return Fonts::comboBox();
 }
 
+void KovraLook::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    // drawComboBox's arrow starts 18 px from the right edge.
+    label.setBounds (1, 1, box.getWidth() - 20, box.getHeight() - 2);
+    label.setFont (getComboBoxFont (box));
+}
+
 void KovraLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                   float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {

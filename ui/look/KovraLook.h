@@ -28,6 +28,9 @@ public:
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
                        int buttonW, int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
+    // The text may run up to the arrow: narrow boxes ("Velocity" on the MOD page, 76 px) would
+    // otherwise cut their choices short ("As Pl...").
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
