@@ -2,7 +2,6 @@
 
 #include "EditorLayout.h"
 
-#include "ui/framework/AnimatedView.h"
 #include "ui/library/LibraryPage.h"
 #include "ui/look/Palette.h"
 #include "ui/pages/AnalogPage.h"
@@ -64,20 +63,8 @@ void KovraPages::timerCallback()
         return;
 
     const int count = processor->changeCounter.load();
-    if (auto* fm = dynamic_cast<FmPage*> (page))
-        fm->updateLiveViews();
-
-    if (count != lastChangeCount)
-    {
-        lastChangeCount = count;
-        page->refresh();
-        return;
-    }
-
-    for (auto* child : page->getChildren())
-        if (dynamic_cast<AnimatedView*> (child) != nullptr)
-            child->repaint();
-    if (dynamic_cast<WavesPage*> (page) != nullptr)
-        page->repaint();
+    const bool changed = count != lastChangeCount;
+    lastChangeCount = count;
+    page->tick (changed);
 }
 } // namespace kvui

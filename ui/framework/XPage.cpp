@@ -1,5 +1,7 @@
 #include "XPage.h"
 
+#include "AnimatedView.h"
+
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
 
@@ -52,6 +54,18 @@ XChoice* XPage::addChoice (int parameterIndex, int x, int y, int width, const ju
     addAndMakeVisible (choice);
     choice->setBounds (x, y, width, kChoiceHeight);
     return choice;
+}
+
+void XPage::tick (bool changed)
+{
+    if (changed)
+    {
+        refresh();
+        return;
+    }
+    for (auto* child : getChildren())
+        if (dynamic_cast<AnimatedView*> (child) != nullptr)
+            child->repaint();
 }
 
 void XPage::refresh()

@@ -204,6 +204,12 @@ void FmPage::refresh()
     }
 }
 
+void FmPage::tick (bool changed)
+{
+    updateLiveViews();
+    XPage::tick (changed);
+}
+
 void FmPage::updateLiveViews()
 {
     if (! isShowing())

@@ -31,12 +31,14 @@ public:
 
     // Every widget and view in line with the processor: values, matrix mode, FMX view.
     void refresh() override;
+    // Every tick the live views (updateLiveViews) follow the sound, then XPage's tick.
+    void tick (bool changed) override;
     // Makes operator n (clamped to 1..6) the one the detail section edits.
     void selectOperator (int n);
     int getCurrentOperator() const noexcept { return currentOperator; }
 
-    // The page container's 24 Hz tick while this page is current: the meters, and the views
-    // that follow the voice. Does nothing (and stops the meters' levels) while not showing.
+    // The meters and the views that follow the voice, each tick while this page is current.
+    // Does nothing (and stops the meters' levels) while not showing.
     void updateLiveViews();
     // One tick of the six meters from a snapshot of the newest note's levels.
     void showOperatorLevels (const OperatorLevelsRecord& levels);

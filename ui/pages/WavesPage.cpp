@@ -44,6 +44,13 @@ WavesPage::WavesPage (VantuAudioProcessor* p)
     }
 }
 
+void WavesPage::tick (bool changed)
+{
+    XPage::tick (changed);
+    if (! changed)
+        repaint();
+}
+
 void WavesPage::refresh()
 {
     XPage::refresh();

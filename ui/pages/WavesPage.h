@@ -22,6 +22,8 @@ public:
     // The choices follow the processor, the views repaint, and the FMX waves show exactly
     // while the sound is an FMX program.
     void refresh() override;
+    // The wave icons follow the sound's waves: the whole page repaints every tick.
+    void tick (bool changed) override;
     void paint (juce::Graphics&) override;
 
     // Tool k (wavetools::Tool) on the user wave, then the hand-over to the audio thread; any
