@@ -412,8 +412,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
                         xvalue::set (liveExtendedParameters, row, r.live[row]);
             if (r.hasUserWave)
             {
-                for (int i = 0; i < userwave::kPoints; ++i)
-                    __atomic_store_n (liveUserWave + i, r.userWave[i], __ATOMIC_RELAXED);
+                userwave::storePoints (liveUserWave, r.userWave);
                 userWaveDirty.exchange (1);
             }
             installParsedFmxProgram (r.fmxBytes, r.fmxBigEndian, r.fmxProgram);
