@@ -325,7 +325,7 @@ void VantuAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     // Made well-formed UTF-8 first: JUCE's parser reads past the end of a text with a
     // sequence cut short.
     const std::string utf8 = Tunings::validUtf8 (*text);
-    const auto root = juce::parseXML (juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size())));
+    const auto root = juce::parseXML (textFromUtf8 (utf8));
     if (root == nullptr)
         return;
     auto restored = std::make_unique<RestoredState>();
@@ -393,15 +393,15 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
                     std::copy (record.extendedParameters.begin(), record.extendedParameters.end(), slotExtendedParameters[slot]);
                     for (int row = xparam::kNumPatchRows; row < xparam::kNumRows; ++row)
                         slotExtendedParameters[slot][row] = getExtendedParameterInfo (row).defaultValue;
-                    slotCategories[slot] = juce::String::fromUTF8 (record.category.data(), static_cast<int> (record.category.size()));
+                    slotCategories[slot] = textFromUtf8 (record.category);
                     std::copy (record.userWave.begin(), record.userWave.end(), slotUserWaves[slot]);
                     slotFmxBytes[slot] = record.fmxBytes;
                     slotFmxBigEndian[slot] = record.fmxBigEndian;
                     slotFmxPrograms[slot] = r.slotPrograms[slot];
-                    const auto name = juce::String::fromUTF8 (record.name.data(), static_cast<int> (record.name.size()));
+                    const auto name = textFromUtf8 (record.name);
                     slotLongNames[slot] = name.length() > dx7::kNameLength ? name.substring (0, 16) : juce::String();
                 }
-                bankName = juce::String::fromUTF8 (r.bankName.data(), static_cast<int> (r.bankName.size()));
+                bankName = textFromUtf8 (r.bankName);
             }
             if (r.hasLive)
                 for (int row = 0; row < xparam::kNumRows; ++row)

@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "LibraryFiles.h"
 #include "UserFolders.h"
 #include "VantuAudioProcessor.h"
 
@@ -93,7 +94,7 @@ std::optional<settings::Entries> parse (const void* data, size_t size)
     // Made well-formed UTF-8 first: JUCE's parser reads past the end of a text with a
     // sequence cut short.
     const std::string utf8 = Tunings::validUtf8 (body);
-    const auto document = juce::parseXMLIfTagMatches (juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size())), "PROPERTIES");
+    const auto document = juce::parseXMLIfTagMatches (textFromUtf8 (utf8), "PROPERTIES");
     if (document == nullptr || ! depthWithin (*document, kMaxDepth))
         return std::nullopt;
     settings::Entries entries;
