@@ -119,14 +119,10 @@ std::optional<settings::Entries> read (const juce::File& file)
 {
     if (! file.exists())
         return settings::Entries {};
-    juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > static_cast<juce::int64> (kMaxFileBytes))
+    std::vector<uint8_t> bytes;
+    if (! readRegularFile (file, kMaxFileBytes, bytes))
         return std::nullopt;
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (kMaxFileBytes) + 1);
-    if (in.getStatus().failed())
-        return std::nullopt;
-    return parse (bytes.getData(), bytes.getSize());
+    return parse (bytes.data(), bytes.size());
 }
 
 bool write (const juce::File& file, const settings::Values& v)
