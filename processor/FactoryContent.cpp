@@ -30,11 +30,15 @@ juce::String installedName (const char* identifier)
     return juce::String (getEmbeddedResourceFileName (identifier)).replaceCharacter ('_', ' ');
 }
 
+bool sameBytes (const std::vector<uint8_t>& bytes, const void* data, size_t size)
+{
+    return bytes.size() == size && std::equal (bytes.begin(), bytes.end(), static_cast<const uint8_t*> (data));
+}
+
 bool holds (const juce::File& file, const void* data, size_t size)
 {
     std::vector<uint8_t> bytes;
-    return readRegularFile (file, xdsp::kMaxLibraryFileBytes, bytes) && bytes.size() == size
-        && std::equal (bytes.begin(), bytes.end(), static_cast<const uint8_t*> (data));
+    return readRegularFile (file, xdsp::kMaxLibraryFileBytes, bytes) && sameBytes (bytes, data, size);
 }
 
 bool createMarker (const juce::File& marker)
@@ -124,7 +128,7 @@ void installFactoryContent (const juce::String& today)
             continue;
         std::vector<uint8_t> installed;
         if (! readRegularFile (target, xdsp::kMaxLibraryFileBytes, installed)
-            || (installed.size() == static_cast<size_t> (size) && std::equal (installed.begin(), installed.end(), static_cast<const uint8_t*> (data))))
+            || sameBytes (installed, data, static_cast<size_t> (size)))
             continue;
         // The user changed a factory bank: it is replaced only once its copy is safe.
         allInPlace = backUp (target, installed, today) && writeFileSafely (target, data, static_cast<size_t> (size)) && allInPlace;

@@ -35,7 +35,6 @@ public:
     // Message thread: the host's component handler, or null once it has none. The handler
     // held before is released.
     void setComponentHandler (Steinberg::FUnknown* handler);
-    bool canTellHost() const noexcept { return unitHandler != nullptr; }
 
     // Any thread: the names may have changed. Raises a flag, nothing else.
     void namesChanged() noexcept { changePending.store (true); }

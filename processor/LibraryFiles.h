@@ -49,5 +49,5 @@ struct BankFingerprint
     bool stillHeldBy (const juce::File& file) const;
 };
 
-// Text from UTF-8 bytes, and back.
+// Text from UTF-8 bytes.
 juce::String textFromUtf8 (const std::string& text);

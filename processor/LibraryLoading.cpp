@@ -12,6 +12,20 @@
 // in one lockSlotsForWriting scope that hands them to the audio thread at its end, and a
 // program is selected only after it.
 
+namespace
+{
+// A bank image in the slots' plain form, with the name it carries; null when it is no bank.
+std::unique_ptr<xdsp::BankSlots> readBankSlots (const void* data, size_t size, std::string& name)
+{
+    std::vector<xdsp::PatchRecord> records (VantuAudioProcessor::kNumSlots);
+    if (data == nullptr || ! xdsp::readBankFile (data, size, records.data(), VantuAudioProcessor::kNumSlots, name))
+        return nullptr;
+    auto bank = std::make_unique<xdsp::BankSlots>();
+    xdsp::bankSlotsFromRecords (records.data(), *bank);
+    return bank;
+}
+} // namespace
+
 void VantuAudioProcessor::installBankSlotsLocked (const xdsp::BankSlots& bank)
 {
     std::copy (bank.cartridge.bytes, bank.cartridge.bytes + dx7::kCartridgeSize, cartridge.bytes);
@@ -48,12 +62,10 @@ void VantuAudioProcessor::captureBankSlotsLocked (xdsp::BankSlots& bank) const
 
 bool VantuAudioProcessor::loadBankData (const void* data, size_t size, const juce::String& fallbackName, bool notify)
 {
-    std::vector<xdsp::PatchRecord> records (kNumSlots);
     std::string name;
-    if (data == nullptr || ! xdsp::readBankFile (data, size, records.data(), kNumSlots, name))
+    const auto bank = readBankSlots (data, size, name);
+    if (bank == nullptr)
         return false;
-    auto bank = std::make_unique<xdsp::BankSlots>();
-    xdsp::bankSlotsFromRecords (records.data(), *bank);
     {
         const auto lock = lockSlotsForWriting();
         installBankSlotsLocked (*bank);
@@ -129,14 +141,12 @@ void VantuAudioProcessor::readRestoredBankFile (RestoredState& r)
         r.bankFileRead = activeBankFile;
     }
     std::vector<uint8_t> bytes;
-    std::vector<xdsp::PatchRecord> records (kNumSlots);
-    std::string name;
-    if (! r.bankFileRead.hasFileExtension ("kvb") || ! readRegularFile (r.bankFileRead, xdsp::kMaxLibraryFileBytes, bytes)
-        || ! xdsp::readBankFile (bytes.data(), bytes.size(), records.data(), kNumSlots, name))
+    if (! r.bankFileRead.hasFileExtension ("kvb") || ! readRegularFile (r.bankFileRead, xdsp::kMaxLibraryFileBytes, bytes))
         return;
-    r.bankFileSlots = std::make_unique<xdsp::BankSlots>();
-    xdsp::bankSlotsFromRecords (records.data(), *r.bankFileSlots);
-    r.bankFileFingerprint = BankFingerprint::of (r.bankFileRead, bytes.data(), bytes.size());
+    std::string name;
+    r.bankFileSlots = readBankSlots (bytes.data(), bytes.size(), name);
+    if (r.bankFileSlots != nullptr)
+        r.bankFileFingerprint = BankFingerprint::of (r.bankFileRead, bytes.data(), bytes.size());
 }
 
 void VantuAudioProcessor::adoptRestoredBankFileLocked (const RestoredState& r)

@@ -47,8 +47,7 @@ void VantuAudioProcessor::storeCurrentPatch (int slot, const juce::String& name,
 
         for (int row = 0; row < xparam::kNumRows; ++row)
             slotExtendedParameters[slot][row] = xvalue::get (liveExtendedParameters, row);
-        for (int i = 0; i < userwave::kPoints; ++i)
-            slotUserWaves[slot][i] = __atomic_load_n (liveUserWave + i, __ATOMIC_RELAXED);
+        userwave::loadPoints (liveUserWave, slotUserWaves[slot]);
         slotFmxBytes[slot] = liveFmxBytes;
         slotFmxBigEndian[slot] = liveFmxBigEndian;
         slotCategories[slot] = category;
@@ -155,8 +154,7 @@ bool VantuAudioProcessor::exportCurrentPatch (const juce::File& file, const juce
     record.operatorMask = mask;
     for (int row = 0; row < xparam::kNumRows; ++row)
         record.extendedParameters[static_cast<size_t> (row)] = xvalue::get (liveExtendedParameters, row);
-    for (int i = 0; i < userwave::kPoints; ++i)
-        record.userWave[static_cast<size_t> (i)] = __atomic_load_n (liveUserWave + i, __ATOMIC_RELAXED);
+    userwave::loadPoints (liveUserWave, record.userWave.data());
     record.category = category.toStdString();
     {
         const auto lock = lockSlotsForWriting();

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 // The plug-in state: one XML document, framed by JUCE as the host's binary chunk. Reading
 // builds a RestoredState aside, and only a document that parsed changes the instance; the
@@ -30,19 +32,17 @@ constexpr int kMaxDocumentDepth = 16;
 // A mapping for every controller code and the few elements around them.
 constexpr int kMaxDocumentElements = 2048 + 16;
 
-// juce::AudioProcessor::getXmlFromBinary with the text made well-formed UTF-8 first: JUCE's
-// parser reads past the end of a text with a sequence cut short.
-std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, int sizeInBytes)
+// The text inside JUCE's frame of a binary state (magic, length, UTF-8, zero), as
+// juce::AudioProcessor::getXmlFromBinary finds it; none for bytes without that frame.
+std::optional<std::string_view> frameText (const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 kMagic = 0x21324356;
     if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != kMagic)
-        return nullptr;
+        return std::nullopt;
     const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4));
     if (length <= 0)
-        return nullptr;
-    const std::string text = Tunings::validUtf8 (
-        std::string_view (static_cast<const char*> (data) + 8, static_cast<size_t> (std::min (sizeInBytes - 8, length))));
-    return juce::parseXML (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+        return std::nullopt;
+    return std::string_view (static_cast<const char*> (data) + 8, static_cast<size_t> (std::min (sizeInBytes - 8, length)));
 }
 
 std::string attributeText (const juce::XmlElement& e, const char* name)
@@ -314,21 +314,18 @@ void VantuAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
-    // The text of JUCE's frame (magic, length, UTF-8, zero), checked before it is parsed: a
-    // document nested deeper, or with more elements, than any state could exhaust the
-    // parser's stack, one with a processing instruction inside could hang it, and one cut
-    // short inside the root's tag would still parse with half its settings.
-    if (sizeInBytes > 8)
-    {
-        const auto* bytes = static_cast<const char*> (data);
-        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
-        const std::string_view text (bytes + 8, static_cast<size_t> (juce::jlimit (0, sizeInBytes - 8, length)));
-        if (length > 0 && (! statetext::elementDepthWithin (text, kMaxDocumentDepth) || ! statetext::endsWithTag (text)
-                           || ! statetext::elementStartsWithin (text, kMaxDocumentElements)
-                           || statetext::hasInnerProcessingInstruction (text)))
-            return;
-    }
-    const auto root = xmlFromBinary (data, sizeInBytes);
+    // The frame's text is checked before it is parsed: a document nested deeper, or with more
+    // elements, than any state could exhaust the parser's stack, one with a processing
+    // instruction inside could hang it, and one cut short inside the root's tag would still
+    // parse with half its settings.
+    const auto text = frameText (data, sizeInBytes);
+    if (! text.has_value() || ! statetext::elementDepthWithin (*text, kMaxDocumentDepth) || ! statetext::endsWithTag (*text)
+        || ! statetext::elementStartsWithin (*text, kMaxDocumentElements) || statetext::hasInnerProcessingInstruction (*text))
+        return;
+    // Made well-formed UTF-8 first: JUCE's parser reads past the end of a text with a
+    // sequence cut short.
+    const std::string utf8 = Tunings::validUtf8 (*text);
+    const auto root = juce::parseXML (textFromUtf8 (utf8));
     if (root == nullptr)
         return;
     auto restored = std::make_unique<RestoredState>();
@@ -396,15 +393,15 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
                     std::copy (record.extendedParameters.begin(), record.extendedParameters.end(), slotExtendedParameters[slot]);
                     for (int row = xparam::kNumPatchRows; row < xparam::kNumRows; ++row)
                         slotExtendedParameters[slot][row] = getExtendedParameterInfo (row).defaultValue;
-                    slotCategories[slot] = juce::String::fromUTF8 (record.category.data(), static_cast<int> (record.category.size()));
+                    slotCategories[slot] = textFromUtf8 (record.category);
                     std::copy (record.userWave.begin(), record.userWave.end(), slotUserWaves[slot]);
                     slotFmxBytes[slot] = record.fmxBytes;
                     slotFmxBigEndian[slot] = record.fmxBigEndian;
                     slotFmxPrograms[slot] = r.slotPrograms[slot];
-                    const auto name = juce::String::fromUTF8 (record.name.data(), static_cast<int> (record.name.size()));
+                    const auto name = textFromUtf8 (record.name);
                     slotLongNames[slot] = name.length() > dx7::kNameLength ? name.substring (0, 16) : juce::String();
                 }
-                bankName = juce::String::fromUTF8 (r.bankName.data(), static_cast<int> (r.bankName.size()));
+                bankName = textFromUtf8 (r.bankName);
             }
             if (r.hasLive)
                 for (int row = 0; row < xparam::kNumRows; ++row)
@@ -412,8 +409,7 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
                         xvalue::set (liveExtendedParameters, row, r.live[row]);
             if (r.hasUserWave)
             {
-                for (int i = 0; i < userwave::kPoints; ++i)
-                    __atomic_store_n (liveUserWave + i, r.userWave[i], __ATOMIC_RELAXED);
+                userwave::storePoints (liveUserWave, r.userWave);
                 userWaveDirty.exchange (1);
             }
             installParsedFmxProgram (r.fmxBytes, r.fmxBigEndian, r.fmxProgram);

@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "LibraryFiles.h"
 #include "UserFolders.h"
 #include "VantuAudioProcessor.h"
 
@@ -93,7 +94,7 @@ std::optional<settings::Entries> parse (const void* data, size_t size)
     // Made well-formed UTF-8 first: JUCE's parser reads past the end of a text with a
     // sequence cut short.
     const std::string utf8 = Tunings::validUtf8 (body);
-    const auto document = juce::parseXMLIfTagMatches (juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size())), "PROPERTIES");
+    const auto document = juce::parseXMLIfTagMatches (textFromUtf8 (utf8), "PROPERTIES");
     if (document == nullptr || ! depthWithin (*document, kMaxDepth))
         return std::nullopt;
     settings::Entries entries;
@@ -118,14 +119,10 @@ std::optional<settings::Entries> read (const juce::File& file)
 {
     if (! file.exists())
         return settings::Entries {};
-    juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > static_cast<juce::int64> (kMaxFileBytes))
+    std::vector<uint8_t> bytes;
+    if (! readRegularFile (file, kMaxFileBytes, bytes))
         return std::nullopt;
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (kMaxFileBytes) + 1);
-    if (in.getStatus().failed())
-        return std::nullopt;
-    return parse (bytes.getData(), bytes.getSize());
+    return parse (bytes.data(), bytes.size());
 }
 
 bool write (const juce::File& file, const settings::Values& v)

@@ -68,11 +68,8 @@ juce::AudioProcessorEditor* VantuAudioProcessor::createEditor()
     return createKovraEditor (*this);
 }
 
-//==============================================================================
-// Steps of construction that belong to other parts of the system. Each does the least that
-// keeps an instance playable until its own part fills it in.
-
-// createUserFolders and loadDefaultBank: FactoryContent.cpp.
+// The steps of construction that belong to other parts: createUserFolders and
+// loadDefaultBank in FactoryContent.cpp, loadSettings in SettingsFile.cpp.
 
 //==============================================================================
 // The live sound.

@@ -1,12 +1,13 @@
 #include "ArpPatterns.h"
 
+#include "engine/base/VoiceRandom.h"
+
 namespace
 {
-// The voices' generator: x = x * 1664525 + 1013904223, output x ^ (x >> 15).
+// The voices' generator, on the patterns' own state.
 uint32_t nextRandom (ArpPatternState& state) noexcept
 {
-    state.randomState = state.randomState * 1664525u + 1013904223u;
-    return state.randomState ^ (state.randomState >> 15);
+    return nextVoiceRandom (state.randomState);
 }
 } // namespace
 

@@ -49,7 +49,7 @@ void Arpeggiator::addOrUpdate (HeldNote* list, int32_t& count, int32_t note, int
 
 void Arpeggiator::pressKey (int32_t keyChannel, int32_t note, int32_t velocity) noexcept
 {
-    if (keyChannel < 1 || keyChannel > KeyCounts::kChannels || note < 0 || note >= KeyCounts::kKeys)
+    if (! KeyCounts::valid (keyChannel, note))
         return;
     channel = keyChannel;
     if (latching && keys.total() == 0)

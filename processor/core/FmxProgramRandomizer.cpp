@@ -18,8 +18,9 @@ float asFloat (double value) noexcept { return static_cast<float> (value); }
 
 int roundedStep (double step) noexcept { return static_cast<int> (std::lround (step)); }
 
-// Step 4g and 4h: attack from level 0 to 1.0, a decay to P, a second decay and the release to
-// 0, each segment straight or, one time in three, curved.
+// An operator's envelope: attack from level 0 to 1.0, a decay to a peak level (0.3 or more for
+// a carrier), a second decay below it and the release to 0, each segment straight or, one time
+// in three, curved.
 void randomizeEnvelope (FmxEnvelope& env, bool carrier, PatchRandom& random)
 {
     env.lastPoint = kRandomLastPoint;

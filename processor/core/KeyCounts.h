@@ -12,8 +12,13 @@ public:
     static constexpr int32_t kChannels = 16;
     static constexpr int32_t kKeys = 128;
 
-    // Channel 1..16, key 0..127; anything else is not counted. A key down 255 times counts
-    // no further.
+    // Channel 1..16, key 0..127: what is counted.
+    static bool valid (int32_t channel, int32_t key) noexcept
+    {
+        return channel >= 1 && channel <= kChannels && key >= 0 && key < kKeys;
+    }
+
+    // Anything but a valid key is not counted. A key down 255 times counts no further.
     void press (int32_t channel, int32_t key) noexcept
     {
         if (! valid (channel, key) || counts[channel - 1][key] == 255)
@@ -49,11 +54,6 @@ public:
     }
 
 private:
-    static bool valid (int32_t channel, int32_t key) noexcept
-    {
-        return channel >= 1 && channel <= kChannels && key >= 0 && key < kKeys;
-    }
-
     uint8_t counts[kChannels][kKeys] {};
     int32_t down = 0;
 };
