@@ -41,3 +41,10 @@ bool isCarrierOperator (int algorithm, int op) noexcept
         return false;
     return (algorithmTable[algorithm][op] & algo::kAdd) != 0;
 }
+
+bool writesNoteOutput (int algorithm, int op) noexcept
+{
+    if (algorithm < 0 || algorithm >= algo::kNumAlgorithms || op < 0 || op >= algo::kNumOperators)
+        return false;
+    return (algorithmTable[algorithm][op] & algo::kOutBusMask) == 0;
+}

@@ -25,3 +25,6 @@ extern const int32_t algorithmTable[algo::kNumAlgorithms][algo::kNumOperators];
 // True when the operator adds into its destination (the note output or a bus). Out-of-range
 // arguments are not carriers.
 bool isCarrierOperator (int algorithm, int op) noexcept;
+// True when the operator writes to the note output (output bus 0), as a DX7 carrier does.
+// Out-of-range arguments are not.
+bool writesNoteOutput (int algorithm, int op) noexcept;

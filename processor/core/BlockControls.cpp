@@ -19,7 +19,7 @@ bool reachesOutput (int n, bool matrixMode, const int32_t* ext, int algorithm) n
 {
     if (matrixMode)
         return xvalue::get (ext, xparam::MO1 + n - 1) > 0;
-    return (algorithmTable[algorithm][6 - n] & algo::kOutBusMask) == 0;
+    return writesNoteOutput (algorithm, 6 - n);
 }
 } // namespace
 

@@ -53,9 +53,7 @@ int stepOf (int range, PatchRandom& random) noexcept
 
 bool isCarrier (int algorithm, int block) noexcept
 {
-    if (algorithm < 0 || algorithm >= algo::kNumAlgorithms || block < 0 || block >= algo::kNumOperators)
-        return false;
-    return (algorithmTable[algorithm][block] & algo::kOutBusMask) == 0;
+    return writesNoteOutput (algorithm, block);
 }
 
 void randomizeVoice (uint8_t* voice, int32_t* waves, PatchRandom& random) noexcept

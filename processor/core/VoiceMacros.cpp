@@ -37,7 +37,7 @@ void applyVoiceMacros (const uint8_t* voice, const int32_t* ext, uint8_t* out) n
         {
             // Engine index e is operator 6 - e; MO1..MO6 are consecutive rows.
             const bool carrier = matrixMode ? xvalue::get (ext, xparam::MO1 + (5 - e)) > 0
-                                            : (algorithmTable[algorithm][e] & algo::kOutBusMask) == 0;
+                                            : writesNoteOutput (algorithm, e);
             uint8_t* op = out + dx7::operatorOffset (e);
             if (carrier)
             {

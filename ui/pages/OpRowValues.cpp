@@ -31,9 +31,7 @@ juce::String operatorFrequencyText (int mode, int coarse, int fine)
 
 bool isCarrierInAlgorithm (int algorithm, int n) noexcept
 {
-    if (n < 1 || n > algo::kNumOperators)
-        return false;
-    return (algorithmTable[algorithm & 0x1f][algo::kNumOperators - n] & algo::kOutBusMask) == 0;
+    return writesNoteOutput (algorithm & 0x1f, algo::kNumOperators - n);
 }
 
 float meterLevelAfter (float shown, int32_t rawLevel) noexcept
