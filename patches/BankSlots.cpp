@@ -8,15 +8,6 @@
 
 namespace xdsp
 {
-namespace
-{
-void resetWheelRows (int32_t* values) noexcept
-{
-    for (int row = xparam::kNumPatchRows; row < xparam::kNumRows; ++row)
-        values[row] = getExtendedParameterInfo (row).defaultValue;
-}
-} // namespace
-
 bool BankSlot::operator== (const BankSlot& other) const
 {
     return extendedParameters == other.extendedParameters && userWave == other.userWave && fmxBytes == other.fmxBytes

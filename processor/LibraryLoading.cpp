@@ -50,8 +50,7 @@ void VantuAudioProcessor::captureBankSlotsLocked (xdsp::BankSlots& bank) const
         auto& s = bank.slots[static_cast<size_t> (slot)];
         std::copy (slotExtendedParameters[slot], slotExtendedParameters[slot] + xparam::kNumPatchRows,
                    s.extendedParameters.begin());
-        for (int row = xparam::kNumPatchRows; row < xparam::kNumRows; ++row)
-            s.extendedParameters[static_cast<size_t> (row)] = getExtendedParameterInfo (row).defaultValue;
+        resetWheelRows (s.extendedParameters.data());
         std::copy (slotUserWaves[slot], slotUserWaves[slot] + userwave::kPoints, s.userWave.begin());
         s.fmxBytes = slotFmxBytes[slot];
         s.fmxBigEndian = slotFmxBigEndian[slot];

@@ -2,6 +2,7 @@
 
 #include "patches/Dx7OperatorSwitches.h"
 #include "patches/Dx7VoiceName.h"
+#include "patches/NameText.h"
 #include "patches/PatchFile.h"
 #include "processor/core/ExtendedValues.h"
 
@@ -13,7 +14,7 @@
 
 namespace
 {
-constexpr int kLongNameLength = 16;
+using xdsp::kLongNameLength;
 
 // A name given by the user: trimmed, at most 16 characters; its first ten name the voice.
 struct SlotName

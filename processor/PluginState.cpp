@@ -4,6 +4,7 @@
 #include "RestoredState.h"
 #include "TuningStateElement.h"
 
+#include "patches/NameText.h"
 #include "patches/PatchFile.h"
 #include "processor/core/BlockControls.h"
 #include "processor/core/ControllerAssignments.h"
@@ -391,15 +392,14 @@ void VantuAudioProcessor::commitRestoredState (RestoredState& r)
                 {
                     const auto& record = r.bank[static_cast<size_t> (slot)];
                     std::copy (record.extendedParameters.begin(), record.extendedParameters.end(), slotExtendedParameters[slot]);
-                    for (int row = xparam::kNumPatchRows; row < xparam::kNumRows; ++row)
-                        slotExtendedParameters[slot][row] = getExtendedParameterInfo (row).defaultValue;
+                    resetWheelRows (slotExtendedParameters[slot]);
                     slotCategories[slot] = textFromUtf8 (record.category);
                     std::copy (record.userWave.begin(), record.userWave.end(), slotUserWaves[slot]);
                     slotFmxBytes[slot] = record.fmxBytes;
                     slotFmxBigEndian[slot] = record.fmxBigEndian;
                     slotFmxPrograms[slot] = r.slotPrograms[slot];
                     const auto name = textFromUtf8 (record.name);
-                    slotLongNames[slot] = name.length() > dx7::kNameLength ? name.substring (0, 16) : juce::String();
+                    slotLongNames[slot] = name.length() > dx7::kNameLength ? name.substring (0, xdsp::kLongNameLength) : juce::String();
                 }
                 bankName = textFromUtf8 (r.bankName);
             }

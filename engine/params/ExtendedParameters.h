@@ -396,3 +396,11 @@ inline void resetExtendedParameters (int32_t values[xparam::kNumRows]) noexcept
     for (int i = 0; i < xparam::kNumRows; ++i)
         values[i] = extendedParameterTable[i].defaultValue;
 }
+
+// The rows a patch does not store (the two wheels) to their defaults: a patch's parameters
+// never carry wheel positions from one sound to the next.
+inline void resetWheelRows (int32_t values[xparam::kNumRows]) noexcept
+{
+    for (int i = xparam::kNumPatchRows; i < xparam::kNumRows; ++i)
+        values[i] = extendedParameterTable[i].defaultValue;
+}
