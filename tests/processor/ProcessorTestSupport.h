@@ -105,7 +105,11 @@ struct FileSizeLimit
     FileSizeLimit (const FileSizeLimit&) = delete;
     FileSizeLimit& operator= (const FileSizeLimit&) = delete;
 
-    static constexpr bool kAvailable = ! JUCE_WINDOWS;
+#if JUCE_WINDOWS
+    static constexpr bool kAvailable = false;
+#else
+    static constexpr bool kAvailable = true;
+#endif
     static constexpr const char* kMissing = "no limit of file sizes here to make a write fail part-way";
     bool active = false;
     unsigned long previousLimit = 0;
