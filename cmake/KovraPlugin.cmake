@@ -1,11 +1,18 @@
-# The plug-in: VST 3 and Standalone from one shared-code target "Kovra".
+# The plug-in: VST 3 and Standalone from one shared-code target "Kovra". Windows gets the
+# VST 3 module alone: its Standalone window and audio devices cannot be tried on the build
+# machine, where the Windows build runs under Wine without a display or a sound card.
+if(WIN32)
+    set(kovra_formats VST3)
+else()
+    set(kovra_formats VST3 Standalone)
+endif()
 juce_add_plugin(Kovra
     PRODUCT_NAME "Kovra"
     VERSION 1.0.0
     COMPANY_NAME "Kovra"
     PLUGIN_MANUFACTURER_CODE Kvra
     PLUGIN_CODE Kvfm
-    FORMATS VST3 Standalone
+    FORMATS ${kovra_formats}
     IS_SYNTH TRUE
     NEEDS_MIDI_INPUT TRUE
     NEEDS_MIDI_OUTPUT TRUE

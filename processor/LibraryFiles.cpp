@@ -1,13 +1,9 @@
 #include "LibraryFiles.h"
 
+#include "NativeFileAccess.h"
 #include "patches/Dx7Sysex.h"
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -15,48 +11,37 @@ namespace
 constexpr int kMaxLinkHops = 40;
 
 // Reads from a regular file: up to limit bytes, or, when refuseLonger, fails for a file longer
-// than limit. Opening does not block on a FIFO (O_NONBLOCK), and what was opened is checked
-// to be a regular file before a byte is read.
+// than limit. Opening does not block on a FIFO or a device, and what was opened is checked to
+// be a regular file before a byte is read.
 bool readRegular (const juce::File& file, size_t limit, bool refuseLonger, std::vector<uint8_t>& bytes)
 {
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    nativefiles::RegularFileReader reader (file);
+    if (! reader.isOpen() || (refuseLonger && reader.size() > limit))
         return false;
-    bool ok = false;
-    struct stat info {};
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode)
-        && ! (refuseLonger && static_cast<uint64_t> (info.st_size) > limit))
+    // One byte more than allowed shows a file that grew past the limit while being read.
+    const size_t want = refuseLonger ? limit + 1 : limit;
+    std::vector<uint8_t> data (static_cast<size_t> (std::min<uint64_t> (want, reader.size() + 1)));
+    size_t got = 0;
+    for (;;)
     {
-        // One byte more than allowed shows a file that grew past the limit while being read.
-        const size_t want = refuseLonger ? limit + 1 : limit;
-        std::vector<uint8_t> data (std::min (want, static_cast<size_t> (info.st_size) + 1));
-        size_t got = 0;
-        ok = true;
-        while (ok)
+        if (got == data.size())
         {
-            if (got == data.size())
-            {
-                if (data.size() >= want)
-                    break;
-                data.resize (std::min (want, data.size() * 2 + 4096));
-            }
-            const ssize_t n = ::read (fd, data.data() + got, data.size() - got);
-            if (n == 0)
+            if (data.size() >= want)
                 break;
-            if (n < 0)
-                ok = errno == EINTR;
-            else
-                got += static_cast<size_t> (n);
+            data.resize (std::min (want, data.size() * 2 + 4096));
         }
-        ok = ok && ! (refuseLonger && got > limit);
-        if (ok)
-        {
-            data.resize (got);
-            bytes = std::move (data);
-        }
+        const int64_t n = reader.read (data.data() + got, data.size() - got);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += static_cast<size_t> (n);
     }
-    ::close (fd);
-    return ok;
+    if (refuseLonger && got > limit)
+        return false;
+    data.resize (got);
+    bytes = std::move (data);
+    return true;
 }
 
 // The file a chain of symbolic links ends at, or none for a loop.

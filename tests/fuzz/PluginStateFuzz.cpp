@@ -8,6 +8,7 @@
 #include "patches/PatchFile.h"
 #include "processor/VantuAudioProcessor.h"
 #include "tests/support/StateBlobs.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -39,9 +40,9 @@ struct Harness
     Harness()
     {
         // The instance's user folders go below a HOME of its own.
-        std::string home = (std::filesystem::temp_directory_path() / "kovra-state-fuzz-XXXXXX").string();
-        if (mkdtemp (home.data()) != nullptr)
-            setenv ("HOME", home.c_str(), 1);
+        const auto home = testenv::makeUniqueTempFolder ("kovra-state-fuzz");
+        if (! home.empty())
+            testenv::setEnvironmentVariable ("HOME", home.string());
         juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         processor = std::make_unique<VantuAudioProcessor>();
         processor->setRateAndBufferSizeDetails (44100.0, 64);

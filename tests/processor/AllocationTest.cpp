@@ -11,7 +11,8 @@
 
 // An allocation counter: the global operator new and the C allocator count the calls made
 // on a thread while it is armed. Only this test executable replaces them (the sanitizer
-// build, which owns the allocator, leaves this file out).
+// build, which owns the allocator, leaves this file out). Windows' C library cannot be
+// replaced from a program, so there only operator new counts.
 namespace
 {
 thread_local bool armed = false;
@@ -31,6 +32,18 @@ struct ArmedScope
     ArmedScope& operator= (const ArmedScope&) = delete;
 };
 } // namespace
+
+#if JUCE_WINDOWS
+constexpr bool kCountsTheCAllocator = false;
+
+namespace
+{
+void* rawMalloc (size_t n) { return std::malloc (n); }
+void* rawAlignedMalloc (size_t alignment, size_t n) { return _aligned_malloc (n, alignment); }
+void rawAlignedFree (void* p) { _aligned_free (p); }
+} // namespace
+#else
+constexpr bool kCountsTheCAllocator = true;
 
 extern "C"
 {
@@ -58,10 +71,18 @@ void* realloc (void* p, size_t n)
 }
 }
 
+namespace
+{
+void* rawMalloc (size_t n) { return __libc_malloc (n); }
+void* rawAlignedMalloc (size_t alignment, size_t n) { return __libc_memalign (alignment, n); }
+void rawAlignedFree (void* p) { free (p); }
+} // namespace
+#endif
+
 void* operator new (size_t n)
 {
     count();
-    if (void* p = __libc_malloc (n == 0 ? 1 : n))
+    if (void* p = rawMalloc (n == 0 ? 1 : n))
         return p;
     throw std::bad_alloc();
 }
@@ -74,7 +95,7 @@ void* operator new[] (size_t n)
 void* operator new (size_t n, const std::nothrow_t&) noexcept
 {
     count();
-    return __libc_malloc (n == 0 ? 1 : n);
+    return rawMalloc (n == 0 ? 1 : n);
 }
 
 void* operator new[] (size_t n, const std::nothrow_t& t) noexcept
@@ -85,7 +106,7 @@ void* operator new[] (size_t n, const std::nothrow_t& t) noexcept
 void* operator new (size_t n, std::align_val_t a)
 {
     count();
-    if (void* p = __libc_memalign (static_cast<size_t> (a), n == 0 ? 1 : n))
+    if (void* p = rawAlignedMalloc (static_cast<size_t> (a), n == 0 ? 1 : n))
         return p;
     throw std::bad_alloc();
 }
@@ -99,10 +120,10 @@ void operator delete (void* p) noexcept { free (p); }
 void operator delete[] (void* p) noexcept { free (p); }
 void operator delete (void* p, size_t) noexcept { free (p); }
 void operator delete[] (void* p, size_t) noexcept { free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { free (p); }
-void operator delete (void* p, size_t, std::align_val_t) noexcept { free (p); }
-void operator delete[] (void* p, size_t, std::align_val_t) noexcept { free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { rawAlignedFree (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { rawAlignedFree (p); }
+void operator delete (void* p, size_t, std::align_val_t) noexcept { rawAlignedFree (p); }
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept { rawAlignedFree (p); }
 
 using namespace kovratest;
 
@@ -127,7 +148,7 @@ TEST (AllocationCounter, CountsWhatItShould)
         std::free (raw);
         counted = allocations;
     }
-    EXPECT_EQ (counted, 2);
+    EXPECT_EQ (counted, kCountsTheCAllocator ? 2 : 1);
 }
 
 // Normal use: notes, controllers, bend, pressure, parameter and voice edits, user-wave edits.

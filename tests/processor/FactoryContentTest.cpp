@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 using namespace kovratest;
 
 namespace
@@ -151,14 +149,15 @@ TEST (FactoryContent, FactoryBankFilesAndTheirRestore)
 // no file is taken for the bank the slots are saved to.
 TEST (FactoryContent, UnusableBankAPlaysTheEmbeddedOne)
 {
-    const std::function<void (const FreshUser&)> spoil[] = {
+    std::vector<std::function<void (const FreshUser&)>> spoil = {
         [] (const FreshUser& u) { write (u.bank ('A'), { 'K', 'V', 'D' }); },
         [] (const FreshUser& u) { u.factory().deleteRecursively(); write (u.factory(), { 'x' }); },
-        [] (const FreshUser& u) {
-            u.factory().deleteRecursively();
-            ASSERT_EQ (::symlink (u.factory().getFullPathName().toRawUTF8(), u.factory().getFullPathName().toRawUTF8()), 0);
-        },
     };
+    if (symbolicLinksCanBeMade())
+        spoil.push_back ([] (const FreshUser& u) {
+            u.factory().deleteRecursively();
+            ASSERT_TRUE (makeSymbolicLink (u.factory(), u.factory().getFullPathName()));
+        });
     for (const auto& s : spoil)
     {
         FreshUser user;
@@ -169,4 +168,6 @@ TEST (FactoryContent, UnusableBankAPlaysTheEmbeddedOne)
         EXPECT_EQ (p.getProgramName (0), "Tine Piano");
         EXPECT_EQ (p.bankName, "Kovra Bank A");
     }
+    if (! symbolicLinksCanBeMade())
+        GTEST_SKIP() << "the Factory folder as a link to itself was not tried: " << kNoSymbolicLinks;
 }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#if JUCE_LINUX
+ #include <fcntl.h>
+ #include <linux/fs.h>
+ #include <sys/ioctl.h>
+ #include <unistd.h>
+#endif
 
 using namespace kovratest;
 using namespace librarytest;
@@ -40,8 +42,11 @@ struct Immutable
         if (ok)
             setFlag (false);
     }
-    bool setFlag (bool on) const
+    bool setFlag ([[maybe_unused]] bool on) const
     {
+#if ! JUCE_LINUX
+        return false;  // the immutable flag is Linux's
+#else
         const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
         int flags = 0;
         const bool done = fd >= 0 && ::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0
@@ -49,6 +54,7 @@ struct Immutable
         if (fd >= 0)
             ::close (fd);
         return done;
+#endif
     }
     juce::File file;
     bool ok = false;
@@ -152,9 +158,12 @@ TEST (LibraryFavorites, FailuresAreReported)
         const auto file = getFavoriteFile ("P1");
         const auto before = patchIn (file);
         FileSizeLimit limit (100);
-        EXPECT_FALSE (p.addFileEntryToFavorites (bank, 1));
-        EXPECT_EQ (p.statusText, "FAVORITES: WRITE ERROR");
-        EXPECT_EQ (patchIn (file), before);
+        if (limit.active)
+        {
+            EXPECT_FALSE (p.addFileEntryToFavorites (bank, 1));
+            EXPECT_EQ (p.statusText, "FAVORITES: WRITE ERROR");
+            EXPECT_EQ (patchIn (file), before);
+        }
         ASSERT_TRUE (getFavoritesFolder().deleteRecursively());
     }
 
@@ -168,6 +177,8 @@ TEST (LibraryFavorites, FailuresAreReported)
     const Immutable stuck (getFavoriteFile ("Tine Piano"));
     if (! stuck.ok)
         GTEST_SKIP() << "no immutable files here";
+    if (! FileSizeLimit::kAvailable)
+        GTEST_SKIP() << "the failed write was not tried: " << FileSizeLimit::kMissing;
     EXPECT_TRUE (p.toggleFavorite());
     EXPECT_EQ (p.statusText, "FAVORITES: WRITE ERROR");
     EXPECT_TRUE (p.isFavorite ("Tine Piano"));

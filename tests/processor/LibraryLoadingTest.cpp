@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
 
 using namespace kovratest;
 using namespace librarytest;
@@ -99,8 +101,12 @@ TEST (LibraryLoading, UnreadableBankFilesChangeNothing)
     auto truncated = bankImage (numberedRecords (4));
     truncated.resize (40);  // no whole patch left
     const auto cut = dir.write ("Cut.kvb", truncated);
+    std::vector<juce::File> bad = { cut };
+#if ! JUCE_WINDOWS  // Windows has no FIFOs among its files
     const auto fifo = dir.folder.getChildFile ("Fifo.kvb");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    bad.push_back (fifo);
+#endif
 
     // A valid bank padded to exactly 32 MiB still loads; one byte more is refused unread.
     auto padded = bankImage (numberedRecords (32), "Padded");
@@ -112,7 +118,7 @@ TEST (LibraryLoading, UnreadableBankFilesChangeNothing)
     VantuAudioProcessor p;
     const auto names = p.slotShortNames;
     const auto bankFile = p.activeBankFile;
-    const juce::File bad[] = { cut, fifo, over, dir.folder, dir.folder.getChildFile ("Missing.kvb"), juce::File() };
+    bad.insert (bad.end(), { over, dir.folder, dir.folder.getChildFile ("Missing.kvb"), juce::File() });
     for (const auto& file : bad)
     {
         EXPECT_FALSE (p.loadBankFile (file)) << file.getFullPathName();

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 using namespace kovratest;
 using namespace librarytest;
 
@@ -98,8 +96,11 @@ TEST (LibraryStore, TheBankFileFollowsTheStore)
         const auto before = dir.read ("Mine.kvb");
         FileSizeLimit limit (1000);
         p.storeCurrentPatch (7, "Not Saved", "Pad");
-        EXPECT_EQ (p.statusText, "STORED (file is read-only!)");
-        EXPECT_EQ (dir.read ("Mine.kvb"), before);
+        if (limit.active)
+        {
+            EXPECT_EQ (p.statusText, "STORED (file is read-only!)");
+            EXPECT_EQ (dir.read ("Mine.kvb"), before);
+        }
     }
     EXPECT_EQ (p.getProgramName (7), "Not Saved ");
 
@@ -239,6 +240,8 @@ TEST (LibraryStore, CopyingAFileEntryIntoASlot)
     const auto names = p.slotShortNames;
     EXPECT_FALSE (p.copyFileEntryToSlot (dir.folder.getChildFile ("none.kvb"), 0, 6, "X", "Y"));
     EXPECT_EQ (p.slotShortNames, names);
+    if (! FileSizeLimit::kAvailable)
+        GTEST_SKIP() << "the failed save was not tried: " << FileSizeLimit::kMissing;
 }
 
 // The one writer of files: through a chain of links to the file at its end, never through
@@ -248,7 +251,8 @@ TEST (LibraryStore, WritingFiles)
     TempFolder dir;
     const auto target = dir.write ("target.kvb", { 1, 2, 3 });
     const auto link = dir.folder.getChildFile ("link.kvb");
-    ASSERT_EQ (::symlink ("target.kvb", link.getFullPathName().toRawUTF8()), 0);
+    if (! makeSymbolicLink (link, "target.kvb"))
+        GTEST_SKIP() << kNoSymbolicLinks;
     const std::vector<uint8_t> bytes (5000, 7);
     ASSERT_TRUE (writeFileSafely (link, bytes.data(), bytes.size()));
     EXPECT_TRUE (link.isSymbolicLink());
@@ -258,10 +262,12 @@ TEST (LibraryStore, WritingFiles)
     EXPECT_FALSE (writeFileSafely (plain.getChildFile ("inside.kvb"), bytes.data(), bytes.size()));
     EXPECT_FALSE (writeFileSafely (dir.folder, bytes.data(), bytes.size()));
     const auto loop = dir.folder.getChildFile ("loop.kvb");
-    ASSERT_EQ (::symlink ("loop.kvb", loop.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (makeSymbolicLink (loop, "loop.kvb"));
     EXPECT_FALSE (writeFileSafely (loop, bytes.data(), bytes.size()));
 
     FileSizeLimit limit (1000);
+    if (! limit.active)
+        GTEST_SKIP() << FileSizeLimit::kMissing;
     EXPECT_FALSE (writeFileSafely (target, bytes.data(), bytes.size()));
     EXPECT_EQ (dir.read ("target.kvb"), std::vector<uint8_t> (5000, 7));
     EXPECT_EQ (dir.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 4);

@@ -27,10 +27,10 @@ std::vector<uint8_t> decoded (const juce::XmlElement& e, const char* attribute)
     return out;
 }
 
-// A bank file the state may name: HOME is the test run's own folder.
+// A bank file the state may name, in the test run's own folder.
 juce::File savedBankFile()
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Saved.kvb");
+    const auto file = runFolder().getChildFile ("Saved.kvb");
     std::vector<xdsp::PatchRecord> records (1);
     const auto image = xdsp::writeBankFile (records.data(), 1, "Saved");
     file.replaceWithData (image.data(), image.size());
@@ -551,7 +551,7 @@ TEST (PluginState, LearnedControllers)
 
 TEST (PluginState, TheActiveBankFileMustBeAnExistingBank)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto home = runFolder();
     const auto bank = savedBankFile();
     const auto syx = home.getChildFile ("Old.syx");
     syx.replaceWithText ("any");

@@ -5,10 +5,14 @@
 #include "patches/PatchFile.h"
 #include "processor/UserFolders.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
+#if ! JUCE_WINDOWS
+ #include <sys/resource.h>
+#endif
 
 namespace kovratest
 {
@@ -68,21 +72,48 @@ juce::MidiMessage cc (int channel, int number, int value)
 
 namespace
 {
-// Made in one step by mkdtemp: test processes run side by side, and a name merely unused a
-// moment ago could be picked by two of them, each then deleting the other's files.
-juce::File makeTempFolder()
+juce::File fileOf (const std::filesystem::path& path)
 {
-    std::string path = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kovra-test-XXXXXX")
-                           .getFullPathName()
-                           .toStdString();
-    if (mkdtemp (path.data()) == nullptr)
-        return {};
-    return juce::File (path);
+    return path.empty() ? juce::File() : juce::File (juce::String (path.wstring().c_str()));
+}
+
+juce::File& runFolderStore()
+{
+    static juce::File folder;
+    return folder;
+}
+
+bool userFoldersBelowRunFolder()
+{
+#if JUCE_WINDOWS
+    return true;
+#else
+    return false;
+#endif
 }
 } // namespace
 
+void useRunFolder (const std::filesystem::path& folder)
+{
+    runFolderStore() = fileOf (folder);
+    if (userFoldersBelowRunFolder())
+        userfolders::setRootForTesting (runFolderStore());
+    else
+        testenv::setEnvironmentVariable ("HOME", folder.string());
+}
+
+juce::File runFolder()
+{
+    return runFolderStore();
+}
+
+void restoreRunUserFolders()
+{
+    userfolders::setRootForTesting (userFoldersBelowRunFolder() ? runFolderStore() : juce::File());
+}
+
 TempFolder::TempFolder()
-    : folder (makeTempFolder())
+    : folder (fileOf (testenv::makeUniqueTempFolder ("kovra-test")))
 {
 }
 
@@ -114,7 +145,7 @@ FreshUser::FreshUser()
 
 FreshUser::~FreshUser()
 {
-    userfolders::setRootForTesting ({});
+    restoreRunUserFolders();
 }
 
 juce::File FreshUser::library() const
@@ -122,7 +153,13 @@ juce::File FreshUser::library() const
     return userfolders::libraryFolder();
 }
 
+#if JUCE_WINDOWS
+// Windows has no limit of a process's file sizes: nothing to set.
+FileSizeLimit::FileSizeLimit (unsigned long) {}
+FileSizeLimit::~FileSizeLimit() {}
+#else
 FileSizeLimit::FileSizeLimit (unsigned long bytes)
+    : active (true)
 {
     rlimit limit {};
     getrlimit (RLIMIT_FSIZE, &limit);
@@ -140,6 +177,21 @@ FileSizeLimit::~FileSizeLimit()
     limit.rlim_cur = previousLimit;
     setrlimit (RLIMIT_FSIZE, &limit);
     std::signal (SIGXFSZ, previousHandler);
+}
+#endif
+
+bool makeSymbolicLink (const juce::File& link, const juce::String& target)
+{
+    return juce::File::createSymbolicLink (link, target, false) && link.isSymbolicLink();
+}
+
+bool symbolicLinksCanBeMade()
+{
+    static const bool can = [] {
+        const TempFolder probe;
+        return makeSymbolicLink (probe.folder.getChildFile ("link"), "target");
+    }();
+    return can;
 }
 
 std::vector<uint8_t> fmxImage (const std::string& name)

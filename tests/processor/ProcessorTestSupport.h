@@ -6,6 +6,7 @@
 #include "tests/support/SysexTestData.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,14 @@ struct TempFolder
     juce::File folder;
 };
 
+// The test run's own folder, made by main, in which the run's user folders lie: on Linux it is
+// HOME; Windows' known folders cannot be moved for one process, so there the user folders'
+// test root points into it instead.
+void useRunFolder (const std::filesystem::path& folder);
+juce::File runFolder();
+// Where the user folders go back to after a test that moved them.
+void restoreRunUserFolders();
+
 // The user's library and settings folders below a fresh folder of the test's own, for as
 // long as it lives.
 struct FreshUser
@@ -87,7 +96,8 @@ struct FreshUser
 };
 
 // Files of more than `bytes` cannot be written while it lives: the one failure that stops a
-// write even for root.
+// write even for root. Only POSIX has such a limit: on Windows `active` is false and writes
+// go through.
 struct FileSizeLimit
 {
     explicit FileSizeLimit (unsigned long bytes);
@@ -95,9 +105,22 @@ struct FileSizeLimit
     FileSizeLimit (const FileSizeLimit&) = delete;
     FileSizeLimit& operator= (const FileSizeLimit&) = delete;
 
+#if JUCE_WINDOWS
+    static constexpr bool kAvailable = false;
+#else
+    static constexpr bool kAvailable = true;
+#endif
+    static constexpr const char* kMissing = "no limit of file sizes here to make a write fail part-way";
+    bool active = false;
     unsigned long previousLimit = 0;
     void (*previousHandler) (int) = nullptr;
 };
+
+// A symbolic link at `link` to `target` (a path, absolute or relative to the link's folder).
+// False where links cannot be made: on Windows they need a privilege that a user may lack.
+bool makeSymbolicLink (const juce::File& link, const juce::String& target);
+bool symbolicLinksCanBeMade();
+inline constexpr const char* kNoSymbolicLinks = "symbolic links cannot be made here";
 
 // The stored bytes of a fresh FMX program with the given name.
 std::vector<uint8_t> fmxImage (const std::string& name);

@@ -1,4 +1,5 @@
 #include "SettingsTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,10 @@ int filesIn (const juce::File& folder)
 // file, and no temporary file is left beside it.
 TEST (SettingsAtomicity, EveryReadFindsOneWholeFile)
 {
+    if (testenv::runsUnderWine())
+        GTEST_SKIP() << "Wine's ReplaceFile moves the old file aside before the new one takes its name, where "
+                        "Windows replaces it in one step: readers find no file for a moment, and a lost race "
+                        "leaves Wine's rf*.tmp behind";
     ScopedUserFolders folders;
     const juce::File file = folders.settingsFile();
     file.getParentDirectory().createDirectory();

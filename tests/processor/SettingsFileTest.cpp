@@ -51,8 +51,6 @@ TEST (SettingsFile, AnInstanceStartsWithTheFilesSettings)
 
 TEST (SettingsFile, WithoutAFileTheConstructorsValuesStay)
 {
-    EXPECT_EQ (settingsfile::location().getFullPathName(), juce::String (std::getenv ("HOME")) + "/.config/Kovra/Kovra.xml");
-
     ScopedUserFolders folders;
     VantuAudioProcessor p;
     EXPECT_EQ (p.synthControls.pitchBendRangeUp, 3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProcessorTestSupport.h"
 #include "processor/SettingsFile.h"
 #include "processor/UserFolders.h"
 
@@ -12,11 +13,11 @@
 namespace kovratest
 {
 // While it lives, every instance's user folders (and so its settings file) lie in a fresh
-// folder of their own, inside the test run's own HOME; afterwards they are HOME's again.
+// folder of their own, inside the test run's own folder; afterwards they are the run's again.
 struct ScopedUserFolders
 {
     ScopedUserFolders()
-        : root (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("folders", ""))
+        : root (runFolder().getNonexistentChildFile ("folders", ""))
     {
         root.createDirectory();
         userfolders::setRootForTesting (root);
@@ -24,7 +25,7 @@ struct ScopedUserFolders
 
     ~ScopedUserFolders()
     {
-        userfolders::setRootForTesting ({});
+        restoreRunUserFolders();
         root.deleteRecursively();
     }
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 // The library as a user leaves it who has replaced factory bank A with 32 DX7 initial voices
-// ("INIT VOICE", one sine carrier, every extended parameter at its default): an instance
-// created with `home` as HOME starts on that plain sound rather than on a factory sound with
-// effects of its own.
-inline void seedInitVoiceLibrary (const std::filesystem::path& home)
+// ("INIT VOICE", one sine carrier, every extended parameter at its default), in the user's
+// documents folder: an instance started then plays that plain sound rather than a factory
+// sound with effects of its own.
+inline void seedInitVoiceLibraryIn (const std::filesystem::path& documents)
 {
-    const auto factory = home / "Documents" / "Kovra" / "Factory";
+    const auto factory = documents / "Kovra" / "Factory";
     std::filesystem::create_directories (factory);
     std::vector<xdsp::PatchRecord> records (32);
     for (auto& record : records)
@@ -26,4 +26,10 @@ inline void seedInitVoiceLibrary (const std::filesystem::path& home)
         .write (reinterpret_cast<const char*> (bank.data()), static_cast<std::streamsize> (bank.size()));
     std::ofstream (factory / ".kovra-factory-2");
     std::ofstream (factory / ".kovra-factory-content-3");
+}
+
+// The same for an instance created with `home` as HOME.
+inline void seedInitVoiceLibrary (const std::filesystem::path& home)
+{
+    seedInitVoiceLibraryIn (home / "Documents");
 }

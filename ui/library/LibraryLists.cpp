@@ -1,10 +1,9 @@
 #include "LibraryLists.h"
 
 #include "processor/LibraryFiles.h"
+#include "processor/NativeFileAccess.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -23,17 +22,9 @@ int kindOrder (const juce::File& file)
     return 2;
 }
 
-// The path with every link resolved, by which two paths to one file are known as one; the
-// path itself when it cannot be resolved (a file gone since the search, a missing folder).
-juce::String resolvedPath (const juce::File& file)
-{
-    char resolved[PATH_MAX];
-    if (::realpath (file.getFullPathName().toRawUTF8(), resolved) != nullptr)
-        return juce::String::fromUTF8 (resolved);
-    return file.getFullPathName();
-}
+using nativefiles::resolvedPath;
 
-// The same, resolving each folder once: a file that is no link lies where its folder does.
+// resolvedPath, resolving each folder once: a file that is no link lies where its folder does.
 class PathResolver
 {
 public:
@@ -45,7 +36,7 @@ public:
         auto at = folders.find (folder.getFullPathName());
         if (at == folders.end())
             at = folders.emplace (folder.getFullPathName(), resolvedPath (folder)).first;
-        return at->second + "/" + file.getFileName();
+        return at->second + juce::File::getSeparatorString() + file.getFileName();
     }
 
 private:
@@ -54,7 +45,8 @@ private:
 
 bool liesInside (const juce::String& path, const juce::String& folder)
 {
-    return path.startsWith (folder.endsWith ("/") ? folder : folder + "/");
+    const auto separator = juce::File::getSeparatorString();
+    return path.startsWith (folder.endsWith (separator) ? folder : folder + separator);
 }
 } // namespace
 
