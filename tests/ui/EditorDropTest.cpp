@@ -100,7 +100,7 @@ TEST (EditorDrop, BankPatchAndSysexFilesLoad)
     const auto bank = files.write ("Dropped.KVB", librarytest::bankImage (librarytest::numberedRecords (32), "Dropped"));
     rig.editor().filesDropped ({ bank.getFullPathName() }, 0, 0);
     EXPECT_EQ (rig.processor.getSlotListing().bankName, "Dropped");
-    EXPECT_EQ (rig.processor.getProgramName (3), "P3        ");
+    EXPECT_EQ (rig.processor.getProgramName (3), "P3");
 
     const auto patch = files.write ("Tried.kvq", xdsp::writePatchFile (librarytest::namedRecord ("TRIED ONE")));
     rig.editor().filesDropped ({ patch.getFullPathName() }, 0, 0);
