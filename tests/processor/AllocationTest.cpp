@@ -38,6 +38,7 @@ void* __libc_malloc (size_t);
 void* __libc_calloc (size_t, size_t);
 void* __libc_realloc (void*, size_t);
 void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
 
 void* malloc (size_t n)
 {
@@ -95,14 +96,16 @@ void* operator new[] (size_t n, std::align_val_t a)
     return operator new (n, a);
 }
 
-void operator delete (void* p) noexcept { free (p); }
-void operator delete[] (void* p) noexcept { free (p); }
-void operator delete (void* p, size_t) noexcept { free (p); }
-void operator delete[] (void* p, size_t) noexcept { free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { free (p); }
-void operator delete (void* p, size_t, std::align_val_t) noexcept { free (p); }
-void operator delete[] (void* p, size_t, std::align_val_t) noexcept { free (p); }
+// Released as they were allocated, by the C library's own entry points: with operator new
+// inlined, GCC takes a plain free of its result for a mismatched pair.
+void operator delete (void* p) noexcept { __libc_free (p); }
+void operator delete[] (void* p) noexcept { __libc_free (p); }
+void operator delete (void* p, size_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, size_t) noexcept { __libc_free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete (void* p, size_t, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept { __libc_free (p); }
 
 using namespace kovratest;
 
