@@ -56,19 +56,17 @@ TEST (EditorDrop, ScaleAndMappingFilesUpToTheirLimit)
     ASSERT_EQ (largest.size(), 16384u);
     e.filesDropped ({ files.write ("largest.kbm", bytesOf (largest)).getFullPathName() }, 0, 0);
     EXPECT_EQ (rig.processor.getTuningTexts().mapping, largest);
-    EXPECT_TRUE (rig.warnings.empty());
+    EXPECT_EQ (rig.dialog(), nullptr);
 
     const auto tooLarge = mappingOfSize (16385);
     e.filesDropped ({ files.write ("huge.kbm", bytesOf (tooLarge)).getFullPathName() }, 0, 0);
-    ASSERT_EQ (rig.warnings.size(), 1u);
-    EXPECT_EQ (rig.warnings[0].first, "File size error");
-    EXPECT_EQ (rig.warnings[0].second, "huge.kbm is too large.");
+    EXPECT_EQ (rig.takeDialog(), std::make_pair (juce::String ("File size error"), juce::String ("huge.kbm is too large.")));
     EXPECT_EQ (rig.processor.getTuningTexts().mapping, largest);
 
     // An empty file, or two at once, does nothing.
     e.filesDropped ({ files.write ("empty.scl", bytesOf ("")).getFullPathName() }, 0, 0);
     e.filesDropped ({ files.write ("b.scl", bytesOf (scale)).getFullPathName(), files.write ("c.scl", bytesOf (scale)).getFullPathName() }, 0, 0);
-    EXPECT_EQ (rig.warnings.size(), 1u);
+    EXPECT_EQ (rig.dialog(), nullptr);
 }
 
 TEST (EditorDrop, AnUnreadableSysexFileIsReported)
@@ -82,9 +80,7 @@ TEST (EditorDrop, AnUnreadableSysexFileIsReported)
     ASSERT_GT (syx.getSize(), 0);
 
     rig.editor().filesDropped ({ syx.getFullPathName() }, 0, 0);
-    ASSERT_EQ (rig.warnings.size(), 1u);
-    EXPECT_EQ (rig.warnings[0].first, "Kovra");
-    EXPECT_EQ (rig.warnings[0].second, "Unable to open: " + syx.getFullPathName());
+    EXPECT_EQ (rig.takeDialog(), std::make_pair (juce::String ("Kovra"), "Unable to open: " + syx.getFullPathName()));
 }
 
 TEST (EditorDrop, BankPatchAndSysexFilesLoad)
@@ -109,6 +105,6 @@ TEST (EditorDrop, BankPatchAndSysexFilesLoad)
     // A bank or patch file that does not load says nothing.
     rig.editor().filesDropped ({ files.write ("Broken.kvb", bytesOf ("not a bank")).getFullPathName() }, 0, 0);
     rig.editor().filesDropped ({ files.write ("Broken.kvq", bytesOf ("not a patch")).getFullPathName() }, 0, 0);
-    EXPECT_TRUE (rig.warnings.empty());
+    EXPECT_EQ (rig.dialog(), nullptr);
     EXPECT_EQ (rig.processor.getSlotListing().bankName, "Dropped");
 }
