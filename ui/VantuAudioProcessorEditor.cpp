@@ -366,14 +366,18 @@ void VantuAudioProcessorEditor::filesDropped (const juce::StringArray& files, in
         audioProcessor->applyMappingFile (f);
 }
 
+// A file that does not load (too large, unreadable, not of its kind) says so, whatever its
+// kind; the widgets are refreshed anyway.
 void VantuAudioProcessorEditor::openPatchFile (const juce::File& f)
 {
-    // A bank or patch file that does not load says nothing; the widgets are refreshed anyway.
+    bool loaded = false;
     if (f.hasFileExtension ("kvb"))
-        (void) audioProcessor->loadBankFile (f);
+        loaded = audioProcessor->loadBankFile (f);
     else if (f.hasFileExtension ("kvq"))
-        (void) audioProcessor->loadPatchFromFile (f, 0);
-    else if (! audioProcessor->loadSysexFile (f))
+        loaded = audioProcessor->loadPatchFromFile (f, 0);
+    else
+        loaded = audioProcessor->loadSysexFile (f);
+    if (! loaded)
         showWarning ("Kovra", "Unable to open: " + f.getFullPathName());
     refreshAllControls();
 }

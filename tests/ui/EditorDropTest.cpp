@@ -102,9 +102,32 @@ TEST (EditorDrop, BankPatchAndSysexFilesLoad)
     rig.editor().filesDropped ({ patch.getFullPathName() }, 0, 0);
     EXPECT_EQ (rig.processor.getSlotListing().loadedPatchName, "TRIED ONE");
 
-    // A bank or patch file that does not load says nothing.
-    rig.editor().filesDropped ({ files.write ("Broken.kvb", bytesOf ("not a bank")).getFullPathName() }, 0, 0);
-    rig.editor().filesDropped ({ files.write ("Broken.kvq", bytesOf ("not a patch")).getFullPathName() }, 0, 0);
     EXPECT_EQ (rig.dialog(), nullptr);
-    EXPECT_EQ (rig.processor.getSlotListing().bankName, "Dropped");
+}
+
+// A bank or patch file that does not load says so as a SysEx file does: not of its kind,
+// unreadable, or too large.
+TEST (EditorDrop, RefusedBankAndPatchFilesSaySo)
+{
+    EditorRig rig;
+    kovratest::TempFolder files;
+    const auto bank = files.write ("Kept.kvb", librarytest::bankImage (librarytest::numberedRecords (32), "Kept"));
+    rig.editor().filesDropped ({ bank.getFullPathName() }, 0, 0);
+    ASSERT_EQ (rig.processor.getSlotListing().bankName, "Kept");
+
+    auto unreadable = files.folder.getChildFile ("Folder.kvq");
+    unreadable.createDirectory();
+    files.write ("Folder.kvq/inside", bytesOf ("x"));
+    const juce::File refused[] = {
+        files.write ("Broken.kvb", bytesOf ("not a bank")),
+        files.write ("Broken.kvq", bytesOf ("not a patch")),
+        files.write ("Huge.KVB", std::vector<uint8_t> (xdsp::kMaxLibraryFileBytes + 1, 0)),
+        unreadable,
+    };
+    for (const auto& f : refused)
+    {
+        rig.editor().filesDropped ({ f.getFullPathName() }, 0, 0);
+        EXPECT_EQ (rig.takeDialog(), std::make_pair (juce::String ("Kovra"), "Unable to open: " + f.getFullPathName()));
+    }
+    EXPECT_EQ (rig.processor.getSlotListing().bankName, "Kept");
 }
