@@ -51,6 +51,9 @@ public:
     // value reads getValueText), and the host value a typed text stands for.
     virtual juce::String getTextForHostValue (float x) const;
     virtual float getHostValueForText (const juce::String& text) const;
+    // Any thread: how many values the parameter takes, host value k / (n - 1) standing for
+    // the k-th exactly, both ways; 0 for a continuous one.
+    virtual int getNumValues() const { return 0; }
 
     // Message thread: binding to the editor's widgets, and letting go of them.
     void bind (juce::Slider* widget);

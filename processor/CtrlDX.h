@@ -21,6 +21,7 @@ public:
     void updateStatusText() override;
     juce::String getTextForHostValue (float x) const override;
     float getHostValueForText (const juce::String& text) const override;
+    int getNumValues() const override { return steps + 1; }
 
     // Any thread: the value in DX units.
     int getRawValue() const;

@@ -7,58 +7,47 @@ namespace ctrlmenu
 {
 namespace
 {
-struct Presenters
+MenuPresenter& menuPresenter()
 {
-    MenuPresenter menu;
-    BoxPresenter box;
-};
-
-Presenters& presenters()
-{
-    static Presenters p;
-    return p;
+    static MenuPresenter presenter;
+    return presenter;
 }
 
 void presentMenu (const juce::PopupMenu& menu, juce::Component& widget, std::function<void (int)> chosen)
 {
-    if (presenters().menu)
+    if (menuPresenter())
     {
-        presenters().menu (menu, widget, std::move (chosen));
+        menuPresenter() (menu, widget, std::move (chosen));
         return;
     }
     juce::PopupMenu m (menu);
     m.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&widget), std::move (chosen));
 }
 
-void presentBox (const juce::MessageBoxOptions& box, std::function<void (int)> answered)
+// Yes, no or cancel (1, 2, 0); only yes forgets every learned controller. The editor asks,
+// so without one nobody is asked.
+void askToClearAll (VantuAudioProcessor& processor)
 {
-    if (presenters().box)
-        presenters().box (box, std::move (answered));
-    else
-        juce::AlertWindow::showAsync (box, std::move (answered));
-}
-
-// Yes, no or cancel (1, 2, 0); only yes forgets every learned controller.
-void askToClearAll (VantuAudioProcessor& processor, juce::Component& widget)
-{
+    auto* editor = processor.getEditorLink();
+    if (editor == nullptr)
+        return;
     const auto box = juce::MessageBoxOptions()
                          .withIconType (juce::MessageBoxIconType::WarningIcon)
                          .withTitle ("Confirm")
                          .withMessage ("Clear midi mapping for all controller change (CC) messages?")
                          .withButton ("YES")
                          .withButton ("NO")
-                         .withButton ("CANCEL")
-                         .withAssociatedComponent (&widget);
-    presentBox (box, [w = juce::Component::SafePointer<juce::Component> (&widget), &processor] (int button) {
-        // The processor outlives the editor and with it the widget.
-        if (w == nullptr || button != 1)
+                         .withButton ("CANCEL");
+    // The processor outlives the editor, which answers only while it is open.
+    editor->ask (box, [&processor] (int button) {
+        if (button != 1)
             return;
         processor.ccMap.clear();
         processor.saveSettings();
     });
 }
 
-void act (Ctrl& ctrl, int item, juce::Component& widget)
+void act (Ctrl& ctrl, int item)
 {
     VantuAudioProcessor* processor = ctrl.processor;
     if (processor == nullptr)
@@ -70,7 +59,7 @@ void act (Ctrl& ctrl, int item, juce::Component& widget)
             processor->saveSettings();
             break;
         case clearAllMappings:
-            askToClearAll (*processor, widget);
+            askToClearAll (*processor);
             break;
         case learnController:
             if (auto* editor = processor->getEditorLink())
@@ -116,12 +105,12 @@ void show (Ctrl& ctrl, juce::Component& widget)
     // with it the widget.
     presentMenu (build (ctrl), widget, [w = juce::Component::SafePointer<juce::Component> (&widget), &ctrl] (int item) {
         if (w != nullptr)
-            act (ctrl, item, *w);
+            act (ctrl, item);
     });
 }
 
-void setPresentersForTesting (MenuPresenter menu, BoxPresenter box)
+void setMenuPresenterForTesting (MenuPresenter menu)
 {
-    presenters() = { std::move (menu), std::move (box) };
+    menuPresenter() = std::move (menu);
 }
 } // namespace ctrlmenu

@@ -49,6 +49,7 @@ public:
     juce::String getValueText() const override;
     void refreshWidgets() override;
     juce::String getTextForHostValue (float x) const override;
+    int getNumValues() const override { return 2; }
 
     VantuAudioProcessor* const owner;
 };
@@ -66,6 +67,7 @@ public:
     void refreshWidgets() override;
     void updateStatusText() override;
     juce::String getTextForHostValue (float x) const override;
+    int getNumValues() const override { return 2; }
 
     RelaxedAtomic<char>* const switchChar;
 

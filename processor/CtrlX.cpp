@@ -58,6 +58,12 @@ float CtrlX::getHostValueForText (const juce::String& text) const
     return hostvalue::extendedHostValue (v, row.minValue, row.maxValue);
 }
 
+int CtrlX::getNumValues() const
+{
+    const auto& row = rowOf (parameter);
+    return row.maxValue > row.minValue ? row.maxValue - row.minValue + 1 : 0;
+}
+
 juce::String CtrlX::getTextFromValue (double position) const
 {
     return textOf (hostvalue::roundHalfAway (position));

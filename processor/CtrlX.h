@@ -19,6 +19,7 @@ public:
     void buttonClicked (juce::Button*) override;
     juce::String getTextForHostValue (float x) const override;
     float getHostValueForText (const juce::String& text) const override;
+    int getNumValues() const override;
 
     // Message thread (widgets, routing presets, editor views): sets exactly v (clamped to the
     // row) through one host gesture, and shows it in the status line, editor or not.

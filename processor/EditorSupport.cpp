@@ -21,6 +21,19 @@ SlotListing VantuAudioProcessor::getSlotListing() const
     return listing;
 }
 
+void VantuAudioProcessor::setEditorLink (EditorLink* link)
+{
+    editorLink = link;
+    if (link == nullptr)
+    {
+        tuningReports.setReporter (nullptr);
+        return;
+    }
+    tuningReports.setReporter ([link] (const TuningBuildError& error) {
+        link->showWarning (juce::String::fromUTF8 (error.title.c_str()), juce::String::fromUTF8 (error.message.c_str()));
+    });
+}
+
 juce::String VantuAudioProcessor::takeStatusText()
 {
     const std::lock_guard<std::mutex> lock (slotLock);

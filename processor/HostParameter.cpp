@@ -6,7 +6,8 @@ HostParameter::HostParameter (VantuAudioProcessor& owner, int position, const ju
     : juce::AudioProcessorParameterWithID (juce::ParameterID { parameterName }, parameterName),
       processor (owner),
       controlIndex (position),
-      defaultValue (defaultHostValue)
+      defaultValue (defaultHostValue),
+      numValues (owner.getControl (position) != nullptr ? owner.getControl (position)->getNumValues() : 0)
 {
 }
 
@@ -18,6 +19,16 @@ float HostParameter::getValue() const
 void HostParameter::setValue (float newValue)
 {
     processor.setParameter (controlIndex, newValue);
+}
+
+int HostParameter::getNumSteps() const
+{
+    return isDiscrete() ? numValues : juce::AudioProcessor::getDefaultNumParameterSteps();
+}
+
+bool HostParameter::isDiscrete() const
+{
+    return numValues > 1;
 }
 
 juce::String HostParameter::getName (int maximumStringLength) const

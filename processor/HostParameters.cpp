@@ -70,9 +70,10 @@ const juce::String VantuAudioProcessor::getParameterText (int index)
 //==============================================================================
 // Programs: the 32 patch slots.
 
+// A DX7 name is padded to ten characters with blanks; the host lists it without them.
 const juce::String VantuAudioProcessor::getProgramName (int index)
 {
-    return getSlotName (index);
+    return getSlotName (index).trimEnd();
 }
 
 // Any thread: the host's, the audio thread for MIDI program changes, the message thread for

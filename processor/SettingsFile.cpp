@@ -127,14 +127,18 @@ std::optional<settings::Entries> read (const juce::File& file)
 
 bool write (const juce::File& file, const settings::Values& v)
 {
-    // A properties file reads the file it is about to replace: one that is no settings file
-    // never reaches that parser, and holds nothing to keep.
-    if (file.exists() && ! read (file).has_value() && ! file.deleteFile())
-        return false;
-
+    // JUCE's properties file would read the file it replaces with a parser that a file that
+    // is no settings file may bring down, and its save neither checks that the bytes arrived
+    // nor keeps the old file when they do not. So the keys worth keeping are read here, the
+    // new file is made beside the old one and read back whole, and only then put in its
+    // place: a save that fails leaves the old file as it was, readable or not.
+    const juce::TemporaryFile fresh (file);
     juce::PropertiesFile::Options options;  // XML, keys compared with case, no process lock
     options.millisecondsBeforeSaving = -1;  // saved once, below
-    juce::PropertiesFile properties (file, options);
+    juce::PropertiesFile properties (fresh.getFile(), options);
+    for (const auto& [name, value] : read (file).value_or (settings::Entries {}))
+        properties.setValue (juce::String (name), juce::String (value));
+
     properties.setValue ("normalizeDxVelocity", v.normalizeDxVelocity);
     properties.setValue ("pitchRange", v.pitchBendRangeUp);
     properties.setValue ("pitchRangeUp", v.pitchBendRangeUp);
@@ -150,7 +154,16 @@ bool write (const juce::File& file, const settings::Values& v)
     properties.setValue ("aftertouchMod", juce::String (assignmentText (v.aftertouchMod)));
     properties.setValue ("dspType", v.engineType);
     properties.setValue ("zoomFactor", static_cast<double> (v.zoomFactor));
-    return properties.save();
+    if (! properties.save())
+        return false;
+
+    std::vector<uint8_t> bytes;
+    if (! readRegularFile (fresh.getFile(), kMaxFileBytes, bytes))
+        return false;
+    const auto written = parse (bytes.data(), bytes.size());
+    if (! written.has_value() || written->size() != static_cast<size_t> (properties.getAllProperties().size()))
+        return false;  // cut short
+    return writeFileSafely (file, bytes.data(), bytes.size());
 }
 } // namespace settingsfile
 

@@ -38,9 +38,10 @@ std::optional<settings::Entries> parse (const void* data, size_t size);
 std::optional<settings::Entries> read (const juce::File& file);
 
 // Writes every key of the values, in table order, keeping the other keys of a readable file;
-// an unreadable one is replaced. JUCE's PropertiesFile::save writes a temporary file beside
-// the old one and renames it over it, so a reader, even after a crash, finds the old file or
-// the new one, never a part. The ports are written as the values name them ("" for none).
+// an unreadable one is replaced by a file of the values alone. The new file is written whole
+// beside the old one, read back, and only then renamed over it, so a reader, even after a
+// crash, finds the old file or the new one, never a part, and a save that fails (a full disk)
+// leaves the old file as it was. The ports are written as the values name them ("" for none).
 // False when the file could not be written.
 bool write (const juce::File& file, const settings::Values& values);
 } // namespace settingsfile

@@ -4,9 +4,6 @@
 
 #include <functional>
 
-// Shows the user why a scale or mapping text gave no tuning. Message thread only.
+// Shows the user why a scale or mapping text gave no tuning: the open editor's warning, or a
+// test's record. Message thread only; never a window of its own.
 using TuningErrorReporter = std::function<void (const TuningBuildError&)>;
-
-// The reporter a processor starts with: an asynchronous warning box (title, message, "OK")
-// that returns at once. Message thread.
-void showTuningWarningBox (const TuningBuildError& error);

@@ -1,17 +1,6 @@
 #include "TuningReports.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-void showTuningWarningBox (const TuningBuildError& error)
-{
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                            juce::String::fromUTF8 (error.title.c_str()),
-                                            juce::String::fromUTF8 (error.message.c_str()), "OK", nullptr, nullptr);
-}
-
-TuningReports::TuningReports() : reporter (showTuningWarningBox) {}
-
-// Message thread: a wake-up still in the queue is cancelled; unshown errors go with it.
+// Message thread: a wake-up still in the queue is cancelled; an unshown error goes with it.
 TuningReports::~TuningReports()
 {
     cancelPendingUpdate();
@@ -19,14 +8,15 @@ TuningReports::~TuningReports()
 
 void TuningReports::setReporter (TuningErrorReporter newReporter)
 {
-    reporter = newReporter != nullptr ? std::move (newReporter) : TuningErrorReporter (showTuningWarningBox);
+    reporter = std::move (newReporter);
+    deliver();
 }
 
 void TuningReports::report (TuningBuildError error)
 {
     {
         const std::lock_guard<std::mutex> guard (lock);
-        pending.push_back (std::move (error));
+        waiting = std::move (error);
     }
     if (juce::MessageManager::existsAndIsCurrentThread())
         deliver();
@@ -36,18 +26,20 @@ void TuningReports::report (TuningBuildError error)
 
 void TuningReports::deliver()
 {
-    std::vector<TuningBuildError> due;
+    if (reporter == nullptr)
+        return;
+    std::optional<TuningBuildError> due;
     {
         const std::lock_guard<std::mutex> guard (lock);
-        due.swap (pending);
+        due.swap (waiting);
     }
     // Outside the lock: a reporter may look at the processor, or fail again.
-    for (const auto& error : due)
-        reporter (error);
+    if (due.has_value())
+        reporter (*due);
 }
 
-std::size_t TuningReports::pendingCount() const
+bool TuningReports::hasWaitingError() const
 {
     const std::lock_guard<std::mutex> guard (lock);
-    return pending.size();
+    return waiting.has_value();
 }

@@ -217,11 +217,14 @@ public:
     TuningTexts getTuningTexts() const;
     // Any thread but the audio thread: the tuning in force as the processor holds it.
     std::shared_ptr<TuningState> getCurrentTuning() const;
-    // Message thread: who shows tuning errors (a warning box unless replaced; tests record).
+    // Message thread: who shows tuning errors; the open editor sets itself (setEditorLink),
+    // tests record. While nobody does, the newest error waits for the next one.
     void setTuningErrorReporter (TuningErrorReporter reporter);
-    // Message thread: shows the errors that applies on other threads queued. Their posted
+    // Message thread: shows the error that an apply on another thread left. Its posted
     // wake-up does this by itself; tests without a message loop call it.
     void deliverTuningReports();
+    // Any thread but the audio thread: whether a tuning error waits to be shown.
+    bool hasWaitingTuningError() const { return tuningReports.hasWaitingError(); }
     // A non-audio thread while no voice exists (before prepareToPlay or after
     // releaseResources): the MTS-ESP client that the voices created later and the MIDI
     // dispatch ask; tests put a stand-in master here. False, and nothing changes, while
@@ -484,9 +487,9 @@ public:
     // What the editor uses beyond the members above (EditorSupport.cpp).
     // Message thread: the open editor, when it is Kovra's own; null otherwise. The editor
     // registers itself while it exists and clears the link in its destructor, before its
-    // widgets go.
+    // widgets go. It shows the tuning errors while it is open, the one that waited first.
     EditorLink* getEditorLink() const noexcept { return editorLink; }
-    void setEditorLink (EditorLink* link) noexcept { editorLink = link; }
+    void setEditorLink (EditorLink* link);
     // Message thread: the editor's zoom, stored only (saving is saveSettings').
     void setZoomFactor (float zoom) noexcept { zoomFactor = zoom; }
     // Any thread but the audio thread: the slots' names and categories, the bank and the live

@@ -222,6 +222,9 @@ void VantuAudioProcessor::publishOperatorLevels()
     if (! found)
         status = OperatorStatus {};
 
+    // The sequence lock's writer: the odd count, then a release fence, so that no store of the
+    // record can be seen before the odd count (a reader that saw one sees the odd count after
+    // its acquire fence and drops its copy); the even count last, with release.
     operatorLevelsSequence.fetch_add (1, std::memory_order_relaxed);
     std::atomic_thread_fence (std::memory_order_release);
     for (int k = 0; k < 6; ++k)

@@ -9,23 +9,29 @@ DialogSlot::~DialogSlot()
     dismiss();
 }
 
-void DialogSlot::show (std::unique_ptr<juce::Component> newDialog)
+void DialogSlot::show (std::unique_ptr<juce::Component> newDialog, juce::Rectangle<int> area)
 {
-    dismiss();
+    if (dialog != nullptr)
+    {
+        dialog->setVisible (false);
+        parent.removeChildComponent (dialog.get());
+    }
+    retired = std::move (dialog);
     dialog = std::move (newDialog);
     if (dialog == nullptr)
         return;
     parent.addAndMakeVisible (*dialog);
-    dialog->setCentrePosition (parent.getLocalBounds().getCentre());
+    dialog->setBounds (area);
     dialog->toFront (true);
 }
 
 void DialogSlot::dismiss()
 {
-    if (dialog != nullptr)
-    {
-        parent.removeChildComponent (dialog.get());
-        dialog.reset();
-    }
+    for (auto* d : { &dialog, &retired })
+        if (*d != nullptr)
+        {
+            parent.removeChildComponent (d->get());
+            d->reset();
+        }
 }
 } // namespace kvui

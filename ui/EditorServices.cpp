@@ -9,15 +9,11 @@ namespace
 ScopedEditorServices* replacement = nullptr;
 }
 
-EditorServices EditorServices::forEditor (VantuAudioProcessor& processor, juce::Component& editor)
+EditorServices EditorServices::forEditor (VantuAudioProcessor& processor)
 {
     EditorServices s;
     s.now = [] { return juce::Time::getMillisecondCounter(); };
     s.saveSettings = [&processor] { processor.saveSettings(); };
-    s.showWarning = [owner = juce::Component::SafePointer<juce::Component> (&editor)] (const juce::String& title,
-                                                                                         const juce::String& message) {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, owner.getComponent());
-    };
 
     if (replacement != nullptr)
     {
@@ -26,8 +22,6 @@ EditorServices EditorServices::forEditor (VantuAudioProcessor& processor, juce::
             s.now = r.now;
         if (r.saveSettings)
             s.saveSettings = r.saveSettings;
-        if (r.showWarning)
-            s.showWarning = r.showWarning;
     }
     return s;
 }

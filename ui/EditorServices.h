@@ -9,17 +9,16 @@ class VantuAudioProcessor;
 
 namespace kvui
 {
-// What the editor asks of the world outside its components: the millisecond clock, the
-// settings file and warning boxes. Tests replace them (ScopedEditorServices). Message thread.
+// What the editor asks of the world outside its components: the millisecond clock and the
+// settings file. Tests replace them (ScopedEditorServices). Message thread.
 struct EditorServices
 {
-    std::function<uint32_t()> now;             // juce::Time::getMillisecondCounter
-    std::function<void()> saveSettings;        // the processor's settings file
-    std::function<void (const juce::String& title, const juce::String& message)> showWarning;  // never blocks
+    std::function<uint32_t()> now;       // juce::Time::getMillisecondCounter
+    std::function<void()> saveSettings;  // the processor's settings file
 
     // The real ones for an editor of the processor, with whatever a live ScopedEditorServices
     // gives in their place.
-    static EditorServices forEditor (VantuAudioProcessor& processor, juce::Component& editor);
+    static EditorServices forEditor (VantuAudioProcessor& processor);
 };
 
 // While one exists, editors built take its non-empty services instead of the real ones. For

@@ -5,9 +5,10 @@
 #include "EditorZoom.h"
 #include "KovraHeader.h"
 #include "KovraPages.h"
+#include "MessageDialog.h"
+#include "MidiCCListener.h"
 #include "SettingsBox.h"
 #include "WheelsPanel.h"
-#include "processor/MidiCCListener.h"
 #include "ui/look/KovraLook.h"
 #include "ui/look/Palette.h"
 
@@ -29,7 +30,7 @@ constexpr int kTooltipDelayMs = 700;
 VantuAudioProcessorEditor::VantuAudioProcessorEditor (VantuAudioProcessor* p)
     : juce::AudioProcessorEditor (*p),
       audioProcessor (p),
-      services (EditorServices::forEditor (*p, *this)),
+      services (EditorServices::forEditor (*p)),
       keyboard (p->onScreenKeyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&getSharedLook());
@@ -215,12 +216,32 @@ void VantuAudioProcessorEditor::refreshAllControls()
         settingsBox->refresh();
 }
 
-// The controller-learning dialog lies over the canvas as a child of it, so it scales with the
-// zoom; it goes with the canvas at the latest.
+// Dialogs lie over the canvas as children of it, so they scale with the zoom, cover the
+// visible part of it and go with the editor.
+void VantuAudioProcessorEditor::showDialog (std::unique_ptr<LibraryDialog> dialog)
+{
+    auto* shown = dialog.get();
+    dialogSlot.show (std::move (dialog), { EditorLayout::canvasWidth, EditorZoom::canvasHeight (audioProcessor->showKeyboard) });
+    shown->focusFirstField();
+}
+
 void VantuAudioProcessorEditor::showMidiLearnDialog (Ctrl* ctrl)
 {
     if (ctrl != nullptr)
-        MidiCCListener::open (content, *audioProcessor, *ctrl);
+        showDialog (std::make_unique<MidiCCListener> (*audioProcessor, *ctrl, services.saveSettings));
+}
+
+void VantuAudioProcessorEditor::showWarning (const juce::String& title, const juce::String& message)
+{
+    ask (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::WarningIcon).withTitle (title).withMessage (message).withButton ("OK"),
+         nullptr);
+}
+
+void VantuAudioProcessorEditor::ask (const juce::MessageBoxOptions& box, std::function<void (int)> answered)
+{
+    auto dialog = makeMessageDialog (box);
+    dialog->onResult = std::move (answered);
+    showDialog (std::move (dialog));
 }
 
 void VantuAudioProcessorEditor::showAboutBox()
@@ -336,7 +357,7 @@ void VantuAudioProcessorEditor::filesDropped (const juce::StringArray& files, in
     }
     if (size > kTuningFileLimit)
     {
-        services.showWarning ("File size error", f.getFileName() + " is too large.");
+        showWarning ("File size error", f.getFileName() + " is too large.");
         return;
     }
     if (f.hasFileExtension ("scl"))
@@ -345,14 +366,18 @@ void VantuAudioProcessorEditor::filesDropped (const juce::StringArray& files, in
         audioProcessor->applyMappingFile (f);
 }
 
+// A file that does not load (too large, unreadable, not of its kind) says so, whatever its
+// kind; the widgets are refreshed anyway.
 void VantuAudioProcessorEditor::openPatchFile (const juce::File& f)
 {
-    // A bank or patch file that does not load says nothing; the widgets are refreshed anyway.
+    bool loaded = false;
     if (f.hasFileExtension ("kvb"))
-        (void) audioProcessor->loadBankFile (f);
+        loaded = audioProcessor->loadBankFile (f);
     else if (f.hasFileExtension ("kvq"))
-        (void) audioProcessor->loadPatchFromFile (f, 0);
-    else if (! audioProcessor->loadSysexFile (f))
-        services.showWarning ("Kovra", "Unable to open: " + f.getFullPathName());
+        loaded = audioProcessor->loadPatchFromFile (f, 0);
+    else
+        loaded = audioProcessor->loadSysexFile (f);
+    if (! loaded)
+        showWarning ("Kovra", "Unable to open: " + f.getFullPathName());
     refreshAllControls();
 }

@@ -2,6 +2,7 @@
 
 #include "DialogSlot.h"
 #include "EditorServices.h"
+#include "ui/library/LibraryDialog.h"
 
 #include "processor/EditorLink.h"
 
@@ -54,10 +55,12 @@ public:
     void focusLost (FocusChangeType) override;
     void focusOfChildComponentChanged (FocusChangeType) override;
 
-    // EditorLink.
+    // EditorLink. The dialogs lie over the canvas, one at a time, the newest in front.
     void refreshAllControls() override;
     void showMidiLearnDialog (Ctrl* control) override;
     void resetZoom() override;
+    void showWarning (const juce::String& title, const juce::String& message) override;
+    void ask (const juce::MessageBoxOptions& box, std::function<void (int result)> answered) override;
 
     void showAboutBox();
     void showSettingsBox();
@@ -84,6 +87,8 @@ private:
     void noteWindowScale();
     void saveSettingsNow();
     void releaseHeldKeys();
+    // A dialog over the visible canvas, in front, with the keyboard focus.
+    void showDialog (std::unique_ptr<kvui::LibraryDialog> dialog);
 
     VantuAudioProcessor* const audioProcessor;
     const kvui::EditorServices services;

@@ -9,6 +9,11 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
+// The highest frequency a table's filter is tuned to, as a share of the rate: a fixed corner
+// at or above half the rate (the 4500 Hz shelf at 8 kHz) would give no filter at all but a
+// loud, distorted one, so it moves down to just below it. Below that share the corner stays.
+constexpr double kHighestCorner = 0.49;
+
 // Rounded to nearest, halves away from zero, saturated to int32 (a NaN gives 0). Only an
 // absurd sample rate can push a value out of range; the conversion must never be undefined.
 int32_t roundToInt32 (double v) noexcept
@@ -93,7 +98,7 @@ bool DspTables::buildDspTables (int rate) noexcept
 
     for (int i = 0; i < kPitchTableSize; ++i)
     {
-        const double t = std::tan (kPi * std::min (0.49 * sr, pitchFrequency (i)) / sr);
+        const double t = std::tan (kPi * std::min (kHighestCorner * sr, pitchFrequency (i)) / sr);
         filterTan[i] = t > 60.0 ? 1006632960 : roundToInt32 (t * q24);
     }
 
@@ -103,8 +108,8 @@ bool DspTables::buildDspTables (int rate) noexcept
     for (int m = 0; m < kShelfRecords; ++m)
     {
         const double gainDb = (m - kShelfFlat) * 0.5;
-        lowShelf[m] = shelfRecord (gainDb, 120.0, sr, false);
-        highShelf[m] = shelfRecord (gainDb, 4500.0, sr, true);
+        lowShelf[m] = shelfRecord (gainDb, std::min (120.0, kHighestCorner * sr), sr, false);
+        highShelf[m] = shelfRecord (gainDb, std::min (4500.0, kHighestCorner * sr), sr, true);
     }
 
     for (int i = 0; i < kOnePoleTableSize; ++i)

@@ -115,7 +115,8 @@ public:
     int32_t filterTanAt (int64_t i) const noexcept { return filterTan[pitchIndex (i)]; }
     // Per-sample increment of a 32-bit phase for 0.05 Hz (0) .. 30 Hz (127).
     const RateTable& lfoRateTable() const noexcept { return lfoRate; }
-    // Biquad of a 120 Hz low shelf and a 4500 Hz high shelf for (m - 24) * 0.5 dB.
+    // Biquad of a 120 Hz low shelf and a 4500 Hz high shelf for (m - 24) * 0.5 dB; at a rate
+    // too low for a corner, the corner is 0.49 of the rate.
     const ShelfTable& lowShelfTable() const noexcept { return lowShelf; }
     const ShelfTable& highShelfTable() const noexcept { return highShelf; }
     // Q30 one-pole low-pass coefficient for 20 * 2^(i / 4) Hz.

@@ -37,7 +37,7 @@ TEST (HostParameters, TheHostSeesTheParametersInOrder)
     {
         names.insert (params[i]->getName (100));
         EXPECT_TRUE (params[i]->isAutomatable()) << i;
-        EXPECT_FALSE (params[i]->isDiscrete()) << i;
+        EXPECT_EQ (params[i]->isDiscrete(), i != 0 && i != 1 && i != 2 && i != 4) << i;
     }
     EXPECT_EQ (names.size(), static_cast<size_t> (kNumOwnParameters));
 }
@@ -108,5 +108,34 @@ TEST (HostParameters, EachDefaultIsTheValueOfAFreshInstance)
         auto* p = testhost::parameterNamed (*plugin, name);
         ASSERT_NE (p, nullptr);
         EXPECT_EQ (p->getDefaultValue(), value) << name;
+    }
+}
+
+// A host sees the steps of every parameter that has them (VST 3 step counts), and its value
+// k / steps plays and reads as value k.
+TEST (HostParameters, DiscreteParametersShowTheirSteps)
+{
+    auto plugin = testhost::loadPrepared (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    const std::pair<const char*, int> steps[] = {
+        { "MonoMode", 2 }, { "ALGORITHM", 32 }, { "LFO WAVE", 6 }, { "OP1 MODE", 2 }, { "OP2 L KEY SCALE", 4 },
+        { "OP3 SWITCH", 2 }, { "OP1 Wave", 27 }, { "Limiter", 2 }, { "Pitch Wheel", 16384 },
+    };
+    for (const auto& [name, count] : steps)
+    {
+        auto* p = testhost::parameterNamed (*plugin, name);
+        ASSERT_NE (p, nullptr);
+        EXPECT_TRUE (p->isDiscrete()) << name;
+        EXPECT_EQ (p->getNumSteps(), count) << name;
+    }
+    for (const char* name : { "Cutoff", "MASTER TUNE ADJ" })
+        EXPECT_FALSE (testhost::parameterNamed (*plugin, name)->isDiscrete()) << name;
+
+    auto* algorithm = testhost::parameterNamed (*plugin, "ALGORITHM");
+    for (int k = 0; k <= 31; ++k)
+    {
+        algorithm->setValue (static_cast<float> (k) / 31.0f);
+        testhost::render (*plugin, 64, 64);
+        EXPECT_EQ (algorithm->getCurrentValueAsText(), juce::String (k + 1)) << k;
     }
 }

@@ -57,7 +57,7 @@ TEST (HostPrograms, ProgramFortySelectsTheLast)
     host.send (bulkDumpOf (numberedCartridge()));
     // The host's own list is the last to follow (it is refilled when the plug-in tells it the
     // names changed); a host choosing a program while it refills its list chooses nothing.
-    ASSERT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getProgramName (31) == "VOICE 31  "; }));
+    ASSERT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getProgramName (31) == "VOICE 31"; }));
     host.plugin->setCurrentProgram (40);
     testhost::render (*host.plugin, 256, 256);
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "32"; })) << host.textOf (5);
@@ -75,11 +75,11 @@ TEST (HostSysex, CartridgeBecomesThePrograms)
     EXPECT_EQ (host.plugin->getProgramName (31), "INIT VOICE");
     host.selectProgram (5);
     host.send (bulkDumpOf (numberedCartridge()));
-    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getProgramName (31) == "VOICE 31  "; }));
+    EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getProgramName (31) == "VOICE 31"; }));
     for (int i = 0; i < 32; ++i)
     {
-        EXPECT_EQ (host.plugin->getProgramName (i), juce::String::formatted ("VOICE %02d  ", i));
-        EXPECT_EQ (host.programName (i), juce::String::formatted ("VOICE %02d  ", i));
+        EXPECT_EQ (host.plugin->getProgramName (i), juce::String::formatted ("VOICE %02d", i));
+        EXPECT_EQ (host.programName (i), juce::String::formatted ("VOICE %02d", i));
     }
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.plugin->getCurrentProgram() == 0; }));
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return host.textOf (5) == "1"; })) << host.textOf (5);

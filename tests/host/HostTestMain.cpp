@@ -13,6 +13,8 @@
 // afresh. On Linux the run gets a HOME of its own that nothing else sees. Windows' known
 // folders cannot be moved for one process: there the run empties the user's own Kovra
 // folders, which it may only in a throwaway profile such as the Wine prefix of the build.
+// The host has no display, as a render server or a host started headless: an instance that
+// opened a window of its own would bring it down.
 int main (int argc, char** argv)
 {
 #if JUCE_WINDOWS
@@ -27,6 +29,7 @@ int main (int argc, char** argv)
     juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Kovra").deleteRecursively();
     seedInitVoiceLibraryIn (std::filesystem::path (documents.getFullPathName().toWideCharPointer()));
 #else
+    unsetenv ("DISPLAY");
     const auto home = testenv::makeUniqueTempFolder ("kovra-host");
     if (home.empty())
         return 1;

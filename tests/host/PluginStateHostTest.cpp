@@ -146,7 +146,7 @@ TEST (HostPluginState, AProjectReopensWithTheSameSound)
 
     const auto namesA = programNames (*a);
     EXPECT_EQ (namesA[3], "GLASS HARP DELUX");
-    EXPECT_EQ (namesA[4], "VOICE 4   ");
+    EXPECT_EQ (namesA[4], "VOICE 4");
     EXPECT_EQ (programNames (*b), namesA);
     EXPECT_TRUE (testhost::pumpMessagesUntil ([&] { return hostProgramList (*b) == namesA; })) << hostProgramList (*b).joinIntoString ("|");
     EXPECT_EQ (a->getCurrentProgram(), 3);
@@ -232,11 +232,11 @@ TEST (HostPluginState, AHostProgramChangeWithinTwoSecondsOfARestoreIsIgnored)
     b->setCurrentProgram (5);
     settle (*b);
     EXPECT_EQ (pluginProgram (*b), 5);
-    EXPECT_EQ (programNames (*b)[5], "VOICE 5   ");
+    EXPECT_EQ (programNames (*b)[5], "VOICE 5");
 
     testhost::render (*b, 512, 512, { { 0, juce::MidiMessage::programChange (1, 6) } });
     settle (*b);
     EXPECT_EQ (pluginProgram (*b), 6);
     EXPECT_EQ (b->getCurrentProgram(), 6);
-    EXPECT_EQ (programNames (*b)[6], "VOICE 6   ");
+    EXPECT_EQ (programNames (*b)[6], "VOICE 6");
 }

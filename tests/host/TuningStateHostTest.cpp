@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -141,4 +143,42 @@ TEST (HostTuningState, StateWithoutTuningRestoresTheStandardTuning)
     const auto document = testhost::pluginDocument (testhost::stateOf (*plugin));
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getChildByName ("vantuTuning"), nullptr);
+}
+
+// A project whose tuning text does not parse, restored by a host without a display: the
+// instance lives, plays the tuning in force and keeps its texts, and shows nothing (a window
+// of its own would need the display the host has not got).
+TEST (HostTuningState, MalformedTuningTextsInAProjectChangeNothing)
+{
+    ASSERT_EQ (std::getenv ("DISPLAY"), nullptr);
+    const auto scaled = freshStateWithTuning (mixedScale.c_str(), nullptr);
+    const char* const badScale = "d\nx\n";
+    const char* const badMapping = "12\n0\n127\n60 ! middle\n";
+    const std::pair<const char*, const char*> projects[] = { { badScale, "" }, { "", badMapping }, { badScale, badMapping } };
+    for (const auto& [scale, mapping] : projects)
+    {
+        const auto broken = freshStateWithTuning (scale, mapping);
+        auto plugin = testhost::loadPrepared (kRate, kBlock);
+        ASSERT_NE (plugin, nullptr);
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+
+        testhost::restore (*plugin, broken);
+        testhost::pumpMessagesUntil ([] { return false; }, 100);  // what the instance posted
+        EXPECT_NEAR (kovratest::centsBetween (440.0, frequencyOf (playKey (*plugin, 69))), 0.0, kDriftCents);
+        auto document = testhost::pluginDocument (testhost::stateOf (*plugin));
+        ASSERT_NE (document, nullptr);
+        EXPECT_EQ (document->getChildByName ("vantuTuning"), nullptr);
+
+        // Over a scale in force, the scale stays.
+        testhost::restore (*plugin, scaled);
+        testhost::restore (*plugin, broken);
+        testhost::pumpMessagesUntil ([] { return false; }, 100);
+        EXPECT_NEAR (kovratest::centsBetween (kMiddleC, frequencyOf (playKey (*plugin, 61))), 150.0, kDriftCents);
+        document = testhost::pluginDocument (testhost::stateOf (*plugin));
+        ASSERT_NE (document, nullptr);
+        const auto* tuning = document->getChildByName ("vantuTuning");
+        ASSERT_NE (tuning, nullptr);
+        EXPECT_EQ (tuning->getChildByName ("scl")->getAllSubText(), mixedScale.c_str());
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+    }
 }

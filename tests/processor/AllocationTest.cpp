@@ -39,6 +39,7 @@ constexpr bool kCountsTheCAllocator = false;
 namespace
 {
 void* rawMalloc (size_t n) { return std::malloc (n); }
+void rawFree (void* p) { std::free (p); }
 void* rawAlignedMalloc (size_t alignment, size_t n) { return _aligned_malloc (n, alignment); }
 void rawAlignedFree (void* p) { _aligned_free (p); }
 } // namespace
@@ -51,6 +52,7 @@ void* __libc_malloc (size_t);
 void* __libc_calloc (size_t, size_t);
 void* __libc_realloc (void*, size_t);
 void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
 
 void* malloc (size_t n)
 {
@@ -73,9 +75,12 @@ void* realloc (void* p, size_t n)
 
 namespace
 {
+// Released as they were allocated, by the C library's own entry points: with operator new
+// inlined, GCC takes a plain free of its result for a mismatched pair.
 void* rawMalloc (size_t n) { return __libc_malloc (n); }
+void rawFree (void* p) { __libc_free (p); }
 void* rawAlignedMalloc (size_t alignment, size_t n) { return __libc_memalign (alignment, n); }
-void rawAlignedFree (void* p) { free (p); }
+void rawAlignedFree (void* p) { __libc_free (p); }
 } // namespace
 #endif
 
@@ -116,10 +121,10 @@ void* operator new[] (size_t n, std::align_val_t a)
     return operator new (n, a);
 }
 
-void operator delete (void* p) noexcept { free (p); }
-void operator delete[] (void* p) noexcept { free (p); }
-void operator delete (void* p, size_t) noexcept { free (p); }
-void operator delete[] (void* p, size_t) noexcept { free (p); }
+void operator delete (void* p) noexcept { rawFree (p); }
+void operator delete[] (void* p) noexcept { rawFree (p); }
+void operator delete (void* p, size_t) noexcept { rawFree (p); }
+void operator delete[] (void* p, size_t) noexcept { rawFree (p); }
 void operator delete (void* p, std::align_val_t) noexcept { rawAlignedFree (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { rawAlignedFree (p); }
 void operator delete (void* p, size_t, std::align_val_t) noexcept { rawAlignedFree (p); }

@@ -3,7 +3,6 @@
 
 #include "processor/CtrlMenu.h"
 #include "processor/EditorLink.h"
-#include "processor/MidiCCListener.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 
 using namespace kovratest;
 using messagepump::pumpMessagesFor;
-using messagepump::pumpMessagesUntil;
 
 namespace
 {
@@ -23,8 +21,8 @@ constexpr int kAlgorithm = 5;
 constexpr int kOscKeySync = 7;
 constexpr int kChannel2Cc20 = 0x214;
 
-// What an editor does for the parameter menu: one slider bound to ALGORITHM, the learning
-// dialog over itself, and a count of zoom resets.
+// What an editor does for the parameter menu: one slider bound to ALGORITHM, the dialogs it
+// would show kept, and a count of zoom resets.
 struct StandInEditor final : juce::Component, EditorLink
 {
     explicit StandInEditor (VantuAudioProcessor& p) : processor (p)
@@ -42,49 +40,43 @@ struct StandInEditor final : juce::Component, EditorLink
         processor.detachAllControls();
     }
 
-    void showMidiLearnDialog (Ctrl* ctrl) override { MidiCCListener::open (*this, processor, *ctrl); }
+    void showMidiLearnDialog (Ctrl* ctrl) override { learning.push_back (ctrl); }
     void resetZoom() override { ++zoomResets; }
     void refreshAllControls() override {}
-
-    // The dialog that waits, if any.
-    MidiCCListener* dialog() const
+    void showWarning (const juce::String&, const juce::String&) override {}
+    void ask (const juce::MessageBoxOptions& b, std::function<void (int)> answered) override
     {
-        for (auto* child : getChildren())
-            if (auto* d = dynamic_cast<MidiCCListener*> (child); d != nullptr && d->isVisible())
-                return d;
-        return nullptr;
+        box = b;
+        answer = std::move (answered);
     }
 
     VantuAudioProcessor& processor;
     juce::Slider slider;
     int zoomResets = 0;
+    std::vector<Ctrl*> learning;  // the learning dialogs asked for
+    juce::MessageBoxOptions box;  // the last question, and what answers it
+    std::function<void (int)> answer;
 };
 
 using Items = std::vector<std::pair<int, juce::String>>;  // a separator is (0, "")
 
-// Stands in for JUCE's popup menu and alert window, which need a display: keeps what was
-// shown and the callbacks that answer it.
+// Stands in for JUCE's popup menu, which needs a display: keeps what was shown and the
+// callback that answers it.
 struct MenuRecorder
 {
     MenuRecorder()
     {
-        ctrlmenu::setPresentersForTesting (
-            [this] (const juce::PopupMenu& menu, juce::Component&, std::function<void (int)> chosen) {
-                items.clear();
-                for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-                    items.emplace_back (it.getItem().isSeparator ? 0 : it.getItem().itemID, it.getItem().text);
-                choose = std::move (chosen);
-            },
-            [this] (const juce::MessageBoxOptions& b, std::function<void (int)> answered) {
-                box = b;
-                answer = std::move (answered);
-            });
+        ctrlmenu::setMenuPresenterForTesting ([this] (const juce::PopupMenu& menu, juce::Component&, std::function<void (int)> chosen) {
+            items.clear();
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                items.emplace_back (it.getItem().isSeparator ? 0 : it.getItem().itemID, it.getItem().text);
+            choose = std::move (chosen);
+        });
     }
-    ~MenuRecorder() { ctrlmenu::setPresentersForTesting ({}, {}); }
+    ~MenuRecorder() { ctrlmenu::setMenuPresenterForTesting ({}); }
 
     Items items;
-    std::function<void (int)> choose, answer;
-    juce::MessageBoxOptions box;
+    std::function<void (int)> choose;
 };
 
 void click (Ctrl& ctrl, juce::Component& widget, juce::ModifierKeys mods = juce::ModifierKeys::rightButtonModifier)
@@ -105,13 +97,6 @@ void choose (MenuRecorder& menu, Ctrl& ctrl, StandInEditor& editor, int item)
     menu.choose (item);
 }
 
-// A controller message through the host's buffer; the processor's timer and the message loop
-// take it to the dialog.
-void moveController (PreparedProcessor& p, int channel, int number)
-{
-    p.block (64, { { 0, cc (channel, number, 10) } });
-}
-
 // An instance with its settings in a folder of their own, the stand-in editor open, and the
 // menu recorded.
 struct LearningRig
@@ -124,7 +109,6 @@ struct LearningRig
     Ctrl& sync = *p->controls[kOscKeySync];
 
     void choose (int item) { ::choose (menu, algorithm, *editor, item); }
-    void moveController (int channel, int number) { ::moveController (p, channel, number); }
     bool saved() const { return folders.settingsFile().existsAsFile(); }
 };
 } // namespace
@@ -149,56 +133,18 @@ TEST (ControllerLearning, TheMenuOffersMappingClearingAndTheZoomReset)
                                       { 5, "Reset plugin UI scaling factor" } }));
     r.menu.choose (ctrlmenu::resetZoom);
     EXPECT_EQ (r.editor->zoomResets, 1);
+    r.choose (ctrlmenu::learnController);
+    EXPECT_EQ (r.editor->learning, std::vector<Ctrl*> { &r.algorithm });
 
-    // Without an editor's services, mapping and the zoom reset do nothing.
+    // Without an editor's services, mapping, clearing and the zoom reset do nothing.
     r.p->setEditorLink (nullptr);
     r.choose (ctrlmenu::learnController);
+    r.choose (ctrlmenu::clearAllMappings);
     r.menu.choose (ctrlmenu::resetZoom);
-    EXPECT_EQ (r.editor->dialog(), nullptr);
+    EXPECT_EQ (r.editor->learning.size(), 1u);
+    EXPECT_FALSE (r.editor->answer);
     EXPECT_EQ (r.editor->zoomResets, 1);
-}
-
-TEST (ControllerLearning, TheDialogLearnsTheNextControllerSavesAndCloses)
-{
-    LearningRig r;
-    r.choose (ctrlmenu::learnController);
-    MidiCCListener* dialog = r.editor->dialog();
-    ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (dialog->getMessage(), "Mapping: ALGORITHM, waiting for a MIDI controller (CC) message...");
-
-    // The reset's own late notice and the modulation wheel, which the dispatch keeps for
-    // itself, are not learned.
-    r.moveController (2, 1);
-    pumpMessagesFor (150);
-    EXPECT_EQ (r.editor->dialog(), dialog);
-    EXPECT_EQ (r.p->ccMap.size(), 0);
-
-    r.moveController (2, 20);
-    ASSERT_TRUE (pumpMessagesUntil ([&r] { return r.editor->getNumChildComponents() == 1; })) << "the dialog is gone";
-    EXPECT_EQ (r.p->ccMap.find (kChannel2Cc20), &r.algorithm);
     EXPECT_EQ (r.p->ccMap.size(), 1);
-    EXPECT_TRUE (r.saved());
-}
-
-// Learning a controller for another parameter moves it there; the controller moved last is
-// learned when it moves again; a second dialog replaces the first.
-TEST (ControllerLearning, RelearningMovesTheController)
-{
-    LearningRig r;
-    r.p->ccMap.set (kChannel2Cc20, &r.algorithm);
-    r.moveController (2, 20);
-    ASSERT_TRUE (pumpMessagesUntil ([&r] { return static_cast<int> (r.p->lastCcValue.getValue()) == kChannel2Cc20; }));
-
-    r.choose (ctrlmenu::learnController);
-    r.editor->showMidiLearnDialog (&r.sync);
-    pumpMessagesFor (100);
-    ASSERT_NE (r.editor->dialog(), nullptr);
-    EXPECT_EQ (&r.editor->dialog()->getCtrl(), &r.sync);
-
-    r.moveController (2, 20);
-    ASSERT_TRUE (pumpMessagesUntil ([&r] { return r.editor->getNumChildComponents() == 1; }));
-    EXPECT_EQ (r.p->ccMap.find (kChannel2Cc20), &r.sync);
-    EXPECT_FALSE (r.p->ccMap.hasTarget (&r.algorithm));
 }
 
 TEST (ControllerLearning, RemoveForgetsEveryControllerOfTheParameter)
@@ -223,45 +169,38 @@ TEST (ControllerLearning, ClearingEveryMappingAsksFirst)
     for (const int button : { 2, 0 })  // NO, CANCEL
     {
         r.choose (ctrlmenu::clearAllMappings);
-        ASSERT_TRUE (r.menu.answer);
-        const auto& box = r.menu.box;
+        ASSERT_TRUE (r.editor->answer);
+        const auto& box = r.editor->box;
         EXPECT_EQ (box.getTitle(), "Confirm");
         EXPECT_EQ (box.getMessage(), "Clear midi mapping for all controller change (CC) messages?");
         EXPECT_EQ (box.getIconType(), juce::MessageBoxIconType::WarningIcon);
         ASSERT_EQ (box.getNumButtons(), 3);
         EXPECT_EQ ((std::vector<juce::String> { box.getButtonText (0), box.getButtonText (1), box.getButtonText (2) }),
                    (std::vector<juce::String> { "YES", "NO", "CANCEL" }));
-        r.menu.answer (button);
+        r.editor->answer (button);
         EXPECT_EQ (r.p->ccMap.size(), 2) << button;
     }
     EXPECT_FALSE (r.saved());
 
     r.choose (ctrlmenu::clearAllMappings);
-    r.menu.answer (1);  // YES
+    r.editor->answer (1);  // YES
     EXPECT_EQ (r.p->ccMap.size(), 0);
     EXPECT_TRUE (r.saved());
 }
 
-// The host may close the editor while its menu, question or dialog is open: what answers
-// after that does nothing.
-TEST (ControllerLearning, AnswersAfterTheEditorClosedDoNothing)
+// The host may close the editor while its menu is open: a choice made after that does
+// nothing.
+TEST (ControllerLearning, MenuChoicesAfterTheEditorClosedDoNothing)
 {
     LearningRig r;
     r.p->ccMap.set (kChannel2Cc20, &r.algorithm);
     click (r.algorithm, r.editor->slider);
     const auto openMenu = r.menu.choose;
-    r.choose (ctrlmenu::clearAllMappings);
-    const auto openQuestion = r.menu.answer;
-    r.choose (ctrlmenu::learnController);
-    ASSERT_NE (r.editor->dialog(), nullptr);
     r.editor.reset();
     pumpMessagesFor (50);
 
-    for (const int item : { 1, 3, 5 })
+    for (const int item : { 1, 2, 3, 5 })
         openMenu (item);
-    openQuestion (1);
-    r.moveController (3, 21);
-    pumpMessagesFor (150);
     EXPECT_EQ (r.p->ccMap.size(), 1);
     EXPECT_EQ (r.p->ccMap.find (kChannel2Cc20), &r.algorithm);
     EXPECT_FALSE (r.saved());

@@ -40,13 +40,13 @@ TEST (FmxListPages, TheLastPageOfFortyEndsInInitSounds)
     ASSERT_TRUE (p.loadFmxListPage (list, 1));
     for (int s = 0; s < 8; ++s)
     {
-        EXPECT_EQ (p.getProgramName (s), juce::String ("F" + std::to_string (32 + s)).paddedRight (' ', 10)) << s;
+        EXPECT_EQ (p.getProgramName (s), juce::String ("F" + std::to_string (32 + s))) << s;
         EXPECT_EQ (p.slotCategories[s], "FMX") << s;
         EXPECT_EQ (p.slotFmxBytes[s], fmxImage ("F" + std::to_string (32 + s))) << s;
     }
     for (int s = 8; s < 32; ++s)
     {
-        EXPECT_EQ (p.getProgramName (s), "INIT      ") << s;
+        EXPECT_EQ (p.getProgramName (s), "INIT") << s;
         EXPECT_EQ (p.slotCategories[s], "") << s;
         EXPECT_TRUE (p.slotFmxBytes[s].empty()) << s;
     }

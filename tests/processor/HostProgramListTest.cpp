@@ -71,7 +71,7 @@ juce::StringArray numberedNames()
 {
     juce::StringArray names;
     for (int i = 0; i < 32; ++i)
-        names.add (juce::String::formatted ("VOICE %02d  ", i));
+        names.add (juce::String::formatted ("VOICE %02d", i));
     return names;
 }
 } // namespace
@@ -104,12 +104,12 @@ TEST (HostProgramList, EveryRenameReachesTheHostOnceFromTheMessageThread)
         const char* slot7;  // as the host reads it back
     };
     const Rename renames[] = {
-        { "cartridge as MIDI", [&] { p.block (256, { { 10, sysex (bulkDumpOf (numberedCartridge())) } }); }, "VOICE 07  " },
-        { "single-voice dump", [&] { p.block (256, { { 10, sysex (singleVoiceDump (5)) } }); }, "VOICE 07  " },
-        { "state restore", [&] { restore (*p.processor, savedState); }, "SAVED     " },
+        { "cartridge as MIDI", [&] { p.block (256, { { 10, sysex (bulkDumpOf (numberedCartridge())) } }); }, "VOICE 07" },
+        { "single-voice dump", [&] { p.block (256, { { 10, sysex (singleVoiceDump (5)) } }); }, "VOICE 07" },
+        { "state restore", [&] { restore (*p.processor, savedState); }, "SAVED" },
         { "slot writer", [&] { const auto lock = p->lockSlotsForWriting(); p->slotLongNames[7] = "A LONGER NAME"; p->slotsChangedLocked(); }, "A LONGER NAME" },
-        { "extras reset", [&] { p->resetSlotExtras(); }, "SAVED     " },
-        { "library hook", [&] { p->programNamesChanged(); }, "SAVED     " },
+        { "extras reset", [&] { p->resetSlotExtras(); }, "SAVED" },
+        { "library hook", [&] { p->programNamesChanged(); }, "SAVED" },
     };
     for (const auto& r : renames)
     {
@@ -155,7 +155,7 @@ TEST (HostProgramList, TheHandlerIsHeldOnlyWhileItIsTheHosts)
         p.installCartridge (numberedCartridge());
         p.serviceMessageThreadRequests();
         EXPECT_TRUE (withoutUnits.calls.empty());
-        EXPECT_EQ (p.getProgramName (31), "VOICE 31  ");
+        EXPECT_EQ (p.getProgramName (31), "VOICE 31");
 
         p.setIComponentHandler (static_cast<Steinberg::Vst::IComponentHandler*> (&first));
     }
@@ -166,5 +166,5 @@ TEST (HostProgramList, TheHandlerIsHeldOnlyWhileItIsTheHosts)
     PreparedProcessor bare (48000.0, 256);
     bare.block (256, { { 0, sysex (bulkDumpOf (numberedCartridge())) } });
     bare->serviceMessageThreadRequests();
-    EXPECT_EQ (bare->getProgramName (12), "VOICE 12  ");
+    EXPECT_EQ (bare->getProgramName (12), "VOICE 12");
 }

@@ -37,11 +37,11 @@ TEST (HostPrograms, ThirtyTwoProgramsNamedAfterTheSlots)
     voice[dx7::global::kAlgorithm] = 21;
     packVoice (cart, voice, 31, "LAST ONE", "111111");
     p.installCartridge (cart);
-    EXPECT_EQ (p.getProgramName (31), "LAST ONE  ");
+    EXPECT_EQ (p.getProgramName (31), "LAST ONE");
     EXPECT_EQ (p.getProgramName (40), p.getProgramName (31));
     EXPECT_EQ (p.getProgramName (-1), "");
     p.changeProgramName (31, "RENAMED");
-    EXPECT_EQ (p.getProgramName (31), "LAST ONE  ");
+    EXPECT_EQ (p.getProgramName (31), "LAST ONE");
 
     p.setCurrentProgram (40);
     EXPECT_EQ (p.getCurrentProgram(), 31);

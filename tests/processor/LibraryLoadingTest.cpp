@@ -56,8 +56,8 @@ TEST (LibraryLoading, BankFileBecomesTheSlots)
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_GT (p.changeCounter.load(), changes);
     EXPECT_EQ (p.getProgramName (2), "Twelve Chars");
-    EXPECT_EQ (p.getProgramName (3), "P3        ");
-    EXPECT_EQ (p.getProgramName (9), "P9        ");
+    EXPECT_EQ (p.getProgramName (3), "P3");
+    EXPECT_EQ (p.getProgramName (9), "P9");
     EXPECT_EQ (p.slotCategories[9], "Bass");
 
     p.setCurrentProgram (6);
@@ -84,7 +84,7 @@ TEST (LibraryLoading, BankDataWithoutNotificationLeavesTheLiveSound)
     records[4].name = "Replaced";
     const auto image = bankImage (records, "Named Inside");
     ASSERT_TRUE (p.loadBankData (image.data(), image.size(), "Fallback", false));
-    EXPECT_EQ (p.getProgramName (4), "Replaced  ");
+    EXPECT_EQ (p.getProgramName (4), "Replaced");
     EXPECT_EQ (p.bankName, "Named Inside");
     EXPECT_EQ (p.activeBankFile, juce::File());
     EXPECT_EQ (p.getCurrentProgram(), 4);

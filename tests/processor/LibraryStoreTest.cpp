@@ -102,7 +102,7 @@ TEST (LibraryStore, TheBankFileFollowsTheStore)
             EXPECT_EQ (dir.read ("Mine.kvb"), before);
         }
     }
-    EXPECT_EQ (p.getProgramName (7), "Not Saved ");
+    EXPECT_EQ (p.getProgramName (7), "Not Saved");
 
     ASSERT_TRUE (p.loadSysexFile (dir.write ("Dump.syx", bulkDumpOf (numberedCartridge()))));
     p.storeCurrentPatch (1, "Syx", "Bass");

@@ -186,6 +186,56 @@ TEST (ParameterObjects, OperatorSwitches)
     EXPECT_EQ (fake->sent[3], fake->sent[2]);
 }
 
+// Every parameter with a number of values reports it to the host as its steps, and the
+// host's normalized value k / (values - 1) is value k exactly, both ways (as a float and as a
+// host's double rounded to one); the processor's floats and the master tune stay continuous.
+TEST (ParameterObjects, DiscreteParametersMapEachStepExactly)
+{
+    VantuAudioProcessor p;
+    const auto& hostParameters = p.getParameters();
+    const std::pair<int, int> counts[] = {
+        { 0, 0 }, { kMasterTune, 0 }, { kMonoMode, 2 }, { kAlgorithm, 32 }, { kOscKeySync, 2 }, { kLfoWave, 6 },
+        { kTranspose, 49 }, { op (1, 9), 2 }, { op (3, 12), 15 }, { op (6, 21), 2 }, { extended (xparam::W1), 27 },
+        { extended (xparam::MHRM), 101 }, { extended (xparam::CLIM), 2 },
+    };
+    for (const auto& [index, values] : counts)
+        EXPECT_EQ (p.controls[index]->getNumValues(), values) << p.controls[index]->name;
+
+    int discrete = 0;
+    for (int i = 0; i < p.controls.size(); ++i)
+    {
+        Ctrl& c = *p.controls[i];
+        const int values = c.getNumValues();
+        ASSERT_EQ (hostParameters[i]->isDiscrete(), values > 1) << c.name;
+        if (values < 2)
+        {
+            EXPECT_EQ (hostParameters[i]->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps()) << c.name;
+            continue;
+        }
+        ++discrete;
+        EXPECT_EQ (hostParameters[i]->getNumSteps(), values) << c.name;
+        const int steps = values - 1;
+        for (int k = 0; k <= steps; ++k)
+        {
+            const float exact = static_cast<float> (k) / static_cast<float> (steps);
+            for (const float x : { exact, static_cast<float> (static_cast<double> (k) / steps) })
+            {
+                p.setParameter (i, x);
+                ASSERT_EQ (p.getParameter (i), exact) << c.name << " " << k;
+            }
+        }
+    }
+    EXPECT_EQ (discrete, 315 - 4);
+
+    // The values themselves, for each kind.
+    p.setParameter (kAlgorithm, 21.0f / 31.0f);
+    EXPECT_EQ (p.currentVoice[dx7::global::kAlgorithm], 21);
+    p.setParameter (extended (xparam::MHRM), 63.0f / 100.0f);
+    EXPECT_EQ (p.liveExtendedParameters[xparam::MHRM], 13);
+    p.setParameter (kMonoMode, 1.0f);
+    EXPECT_TRUE (p.isMonoMode());
+}
+
 // Status texts: the DX widgets and operator switches while an editor is open, extended
 // parameters set from the editor always; host writes to DX parameters never.
 TEST (ParameterObjects, StatusTexts)

@@ -227,7 +227,7 @@ TEST (PatchSlots, ACartridgeFromAnotherThreadResetsTheSlotsForTheNextProgramChan
     EXPECT_FALSE (heldNotePlaysFmx (*p.processor));
 
     p->serviceMessageThreadRequests();
-    EXPECT_EQ (p->getProgramName (2), "NEW 2     ");
+    EXPECT_EQ (p->getProgramName (2), "NEW 2");
     EXPECT_TRUE (liveFmxBytes (*p.processor).empty());
     const std::lock_guard<std::mutex> lock (p->slotLock);
     EXPECT_TRUE (p->slotFmxBytes[2].empty());

@@ -207,7 +207,7 @@ TEST (PluginState, ARoundTripGivesBackEverythingStored)
     expectSameSettings (a, b);
     EXPECT_EQ (b.getProgramName (3), "GLASS HARP DELUX");
     EXPECT_EQ (b.getProgramName (5), "ELEVEN CHARS");
-    EXPECT_EQ (b.getProgramName (6), "SLOT 6    ");
+    EXPECT_EQ (b.getProgramName (6), "SLOT 6");
 
     // Saving the restored instance writes the same bytes again.
     EXPECT_EQ (stateOf (b), saved);
@@ -413,7 +413,7 @@ TEST (PluginState, CartridgeAndProgramBlocks)
         EXPECT_TRUE (std::equal (area.begin(), area.end(), p.cartridge.bytes + 6));
         for (int i : { 0, 1, 2, 3, 4, 5, 4102, 4103 })
             EXPECT_EQ (p.cartridge.bytes[i], 0) << i;
-        EXPECT_EQ (p.getProgramName (6), "SLOT 6    ");
+        EXPECT_EQ (p.getProgramName (6), "SLOT 6");
     }
 
     // A short "program" (or "sysex") block: the settings are restored, the sound is not, and

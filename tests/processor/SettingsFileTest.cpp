@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -168,6 +171,46 @@ TEST (SettingsFile, UnreadableFilesChangeNothing)
         p.saveSettings();
         EXPECT_EQ (entriesOf (folders.settingsFile()).size(), 15u) << c.what;
     }
+}
+
+// An unreadable file is replaced only by a complete new one: a save that cannot write the
+// new file (the file system refuses more than a few bytes) leaves the old one as it was.
+TEST (SettingsFile, AnUnreadableFileSurvivesAFailedSave)
+{
+    ScopedUserFolders folders;
+    const std::string unreadable = "pitchRange = 7\n";
+    folders.writeSettings (unreadable);
+    VantuAudioProcessor p;
+
+    struct ScopedFileSizeLimit
+    {
+        explicit ScopedFileSizeLimit (rlim_t bytes)
+        {
+            getrlimit (RLIMIT_FSIZE, &old);
+            previousHandler = std::signal (SIGXFSZ, SIG_IGN);  // a write past it fails instead
+            rlimit limit = old;
+            limit.rlim_cur = bytes;
+            setrlimit (RLIMIT_FSIZE, &limit);
+        }
+        ~ScopedFileSizeLimit()
+        {
+            setrlimit (RLIMIT_FSIZE, &old);
+            std::signal (SIGXFSZ, previousHandler);
+        }
+        rlimit old {};
+        void (*previousHandler) (int) = nullptr;
+    };
+    {
+        const ScopedFileSizeLimit limit (64);
+        EXPECT_FALSE (settingsfile::write (folders.settingsFile(), settings::Values {}));
+        p.saveSettings();
+    }
+    EXPECT_EQ (folders.settingsFile().loadFileAsString().toStdString(), unreadable);
+    EXPECT_EQ (folders.settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+        << "no temporary file is left";
+
+    p.saveSettings();
+    EXPECT_EQ (entriesOf (folders.settingsFile()).size(), 15u);
 }
 
 // A name in another encoding keeps the rest of the file: its bad bytes read as U+FFFD.

@@ -20,7 +20,7 @@ TEST (SysexReception, BulkDumpBecomesTheBank)
     EXPECT_TRUE (std::equal (cart.bytes, cart.bytes + dx7::kCartridgeSize, p->cartridge.bytes));
     p->serviceMessageThreadRequests();
     for (int i = 0; i < 32; ++i)
-        EXPECT_EQ (p->getProgramName (i), juce::String::formatted ("VOICE %02d  ", i));
+        EXPECT_EQ (p->getProgramName (i), juce::String::formatted ("VOICE %02d", i));
     p->setCurrentProgram (17);
     EXPECT_EQ (p->currentVoice[dx7::global::kAlgorithm], 17);
 }

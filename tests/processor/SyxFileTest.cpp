@@ -34,7 +34,7 @@ TEST (SyxFile, DumpsAndBareVoiceAreas)
     ASSERT_TRUE (p.loadSysexFile (dump.file));
     EXPECT_TRUE (sameCartridge (p.cartridge, received->cartridge));
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (5), "VOICE 05  ");
+    EXPECT_EQ (p.getProgramName (5), "VOICE 05");
     EXPECT_EQ (p.programChangeGuardTime.load(), 0);
     EXPECT_EQ (p.bankName, dump.file.getFileNameWithoutExtension());
     EXPECT_EQ (p.activeBankFile, dump.file);
@@ -43,7 +43,7 @@ TEST (SyxFile, DumpsAndBareVoiceAreas)
     VantuAudioProcessor q;
     ASSERT_TRUE (q.loadSysexFile (bare.file));
     EXPECT_TRUE (std::equal (cart.bytes + 6, cart.bytes + 4102, q.cartridge.bytes + 6));
-    EXPECT_EQ (q.getProgramName (31), "VOICE 31  ");
+    EXPECT_EQ (q.getProgramName (31), "VOICE 31");
     q.setCurrentProgram (12);
     EXPECT_EQ (q.currentVoice[dx7::global::kAlgorithm], 12);
 

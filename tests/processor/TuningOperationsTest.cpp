@@ -206,7 +206,7 @@ TEST (TuningOperations, FilesApplyTheirText)
 
 // A state restore that fails on the host's thread returns without waiting for the message
 // thread (here blocked in join, as a host that holds it would be); the error reaches the
-// reporter on the message thread later.
+// reporter on the message thread later. Of two errors before then only the newer is shown.
 TEST (TuningOperations, FailureOffTheMessageThreadIsReportedWithoutWaiting)
 {
     ReportRecorder recorder;
@@ -221,16 +221,36 @@ TEST (TuningOperations, FailureOffTheMessageThreadIsReportedWithoutWaiting)
     });
     stateThread.join();
     EXPECT_TRUE (recorder.errors.empty()) << "nothing is shown on the state thread";
+    EXPECT_TRUE (p.hasWaitingTuningError());
     EXPECT_EQ (p.getCurrentTuning(), before);
     EXPECT_EQ (p.getTuningTexts().scale, mixedScale);
 
     p.deliverTuningReports();
-    ASSERT_EQ (recorder.errors.size(), 2u);
+    ASSERT_EQ (recorder.errors.size(), 1u);
     EXPECT_EQ (recorder.errors[0].title, "Error parsing SCL data for SCL tuning");
-    EXPECT_EQ (recorder.errors[1].message, "Incomplete SCL content. Only able to read 1 lines of data. Found content up to reading scale count.");
-    EXPECT_TRUE (recorder.onMessageThread[0] && recorder.onMessageThread[1]);
+    EXPECT_EQ (recorder.errors[0].message, "Incomplete SCL content. Only able to read 1 lines of data. Found content up to reading scale count.");
+    EXPECT_TRUE (recorder.onMessageThread[0]);
+    EXPECT_FALSE (p.hasWaitingTuningError());
     p.deliverTuningReports();
-    EXPECT_EQ (recorder.errors.size(), 2u) << "each error is shown once";
+    EXPECT_EQ (recorder.errors.size(), 1u) << "each error is shown once";
+}
+
+// Without anybody to show them (no editor open) errors wait, the newest alone, for the next
+// reporter; the processor shows nothing of its own.
+TEST (TuningOperations, WithoutAReporterTheNewestErrorWaits)
+{
+    VantuAudioProcessor p;
+    p.applyScaleText ("d\nx\n");
+    p.applyMappingText ("");
+    p.deliverTuningReports();
+    EXPECT_TRUE (p.hasWaitingTuningError());
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+
+    ReportRecorder recorder;
+    p.setTuningErrorReporter (recorder.reporter());
+    ASSERT_EQ (recorder.errors.size(), 1u);
+    EXPECT_EQ (recorder.errors[0].title, "Error parsing KBM data for KBM tuning");
+    EXPECT_FALSE (p.hasWaitingTuningError());
 }
 
 // A restored state sets exactly the tuning it carries, whatever was in force.

@@ -59,8 +59,8 @@ void renderOnAudioThread (VantuAudioProcessor& p, int firstKey)
 
 // A dropped file's apply on the message thread and a state restore on the host's thread run
 // while the host prepares, renders and releases: the texts and the tuning always match (the
-// sanitizer build checks that nothing freed is still in use), and every failure is shown
-// once, on the message thread.
+// sanitizer build checks that nothing freed is still in use), and failures are shown on the
+// message thread, the newest of those that came meanwhile.
 TEST (TuningThreads, AppliesAndRestoresWhileTheHostRenders)
 {
     std::atomic<int> failures { 0 }, shown { 0 };
@@ -131,8 +131,12 @@ TEST (TuningThreads, AppliesAndRestoresWhileTheHostRenders)
     for (int key = -260; key < 260; ++key)
         ASSERT_EQ (actual->noteToLogFrequency (key), expected->noteToLogFrequency (key)) << key;
 
+    // Errors that came while none could be shown gave way to newer ones: every one shown was
+    // a failure, and none is left waiting.
     p.deliverTuningReports();
-    EXPECT_EQ (shown.load(), failures.load());
+    EXPECT_GE (shown.load(), 1);
+    EXPECT_LE (shown.load(), failures.load());
+    EXPECT_FALSE (p.hasWaitingTuningError());
 }
 
 // Every note of every voice takes a new tuning at a block start, and the states it replaces

@@ -56,19 +56,17 @@ TEST (EditorDrop, ScaleAndMappingFilesUpToTheirLimit)
     ASSERT_EQ (largest.size(), 16384u);
     e.filesDropped ({ files.write ("largest.kbm", bytesOf (largest)).getFullPathName() }, 0, 0);
     EXPECT_EQ (rig.processor.getTuningTexts().mapping, largest);
-    EXPECT_TRUE (rig.warnings.empty());
+    EXPECT_EQ (rig.dialog(), nullptr);
 
     const auto tooLarge = mappingOfSize (16385);
     e.filesDropped ({ files.write ("huge.kbm", bytesOf (tooLarge)).getFullPathName() }, 0, 0);
-    ASSERT_EQ (rig.warnings.size(), 1u);
-    EXPECT_EQ (rig.warnings[0].first, "File size error");
-    EXPECT_EQ (rig.warnings[0].second, "huge.kbm is too large.");
+    EXPECT_EQ (rig.takeDialog(), std::make_pair (juce::String ("File size error"), juce::String ("huge.kbm is too large.")));
     EXPECT_EQ (rig.processor.getTuningTexts().mapping, largest);
 
     // An empty file, or two at once, does nothing.
     e.filesDropped ({ files.write ("empty.scl", bytesOf ("")).getFullPathName() }, 0, 0);
     e.filesDropped ({ files.write ("b.scl", bytesOf (scale)).getFullPathName(), files.write ("c.scl", bytesOf (scale)).getFullPathName() }, 0, 0);
-    EXPECT_EQ (rig.warnings.size(), 1u);
+    EXPECT_EQ (rig.dialog(), nullptr);
 }
 
 TEST (EditorDrop, AnUnreadableSysexFileIsReported)
@@ -82,9 +80,7 @@ TEST (EditorDrop, AnUnreadableSysexFileIsReported)
     ASSERT_GT (syx.getSize(), 0);
 
     rig.editor().filesDropped ({ syx.getFullPathName() }, 0, 0);
-    ASSERT_EQ (rig.warnings.size(), 1u);
-    EXPECT_EQ (rig.warnings[0].first, "Kovra");
-    EXPECT_EQ (rig.warnings[0].second, "Unable to open: " + syx.getFullPathName());
+    EXPECT_EQ (rig.takeDialog(), std::make_pair (juce::String ("Kovra"), "Unable to open: " + syx.getFullPathName()));
 }
 
 TEST (EditorDrop, BankPatchAndSysexFilesLoad)
@@ -100,15 +96,38 @@ TEST (EditorDrop, BankPatchAndSysexFilesLoad)
     const auto bank = files.write ("Dropped.KVB", librarytest::bankImage (librarytest::numberedRecords (32), "Dropped"));
     rig.editor().filesDropped ({ bank.getFullPathName() }, 0, 0);
     EXPECT_EQ (rig.processor.getSlotListing().bankName, "Dropped");
-    EXPECT_EQ (rig.processor.getProgramName (3), "P3        ");
+    EXPECT_EQ (rig.processor.getProgramName (3), "P3");
 
     const auto patch = files.write ("Tried.kvq", xdsp::writePatchFile (librarytest::namedRecord ("TRIED ONE")));
     rig.editor().filesDropped ({ patch.getFullPathName() }, 0, 0);
     EXPECT_EQ (rig.processor.getSlotListing().loadedPatchName, "TRIED ONE");
 
-    // A bank or patch file that does not load says nothing.
-    rig.editor().filesDropped ({ files.write ("Broken.kvb", bytesOf ("not a bank")).getFullPathName() }, 0, 0);
-    rig.editor().filesDropped ({ files.write ("Broken.kvq", bytesOf ("not a patch")).getFullPathName() }, 0, 0);
-    EXPECT_TRUE (rig.warnings.empty());
-    EXPECT_EQ (rig.processor.getSlotListing().bankName, "Dropped");
+    EXPECT_EQ (rig.dialog(), nullptr);
+}
+
+// A bank or patch file that does not load says so as a SysEx file does: not of its kind,
+// unreadable, or too large.
+TEST (EditorDrop, RefusedBankAndPatchFilesSaySo)
+{
+    EditorRig rig;
+    kovratest::TempFolder files;
+    const auto bank = files.write ("Kept.kvb", librarytest::bankImage (librarytest::numberedRecords (32), "Kept"));
+    rig.editor().filesDropped ({ bank.getFullPathName() }, 0, 0);
+    ASSERT_EQ (rig.processor.getSlotListing().bankName, "Kept");
+
+    auto unreadable = files.folder.getChildFile ("Folder.kvq");
+    unreadable.createDirectory();
+    files.write ("Folder.kvq/inside", bytesOf ("x"));
+    const juce::File refused[] = {
+        files.write ("Broken.kvb", bytesOf ("not a bank")),
+        files.write ("Broken.kvq", bytesOf ("not a patch")),
+        files.write ("Huge.KVB", std::vector<uint8_t> (xdsp::kMaxLibraryFileBytes + 1, 0)),
+        unreadable,
+    };
+    for (const auto& f : refused)
+    {
+        rig.editor().filesDropped ({ f.getFullPathName() }, 0, 0);
+        EXPECT_EQ (rig.takeDialog(), std::make_pair (juce::String ("Kovra"), "Unable to open: " + f.getFullPathName()));
+    }
+    EXPECT_EQ (rig.processor.getSlotListing().bankName, "Kept");
 }

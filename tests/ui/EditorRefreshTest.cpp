@@ -1,7 +1,6 @@
 #include "UiTestSupport.h"
 
 #include "tests/support/StateBlobs.h"
-#include "processor/MidiCCListener.h"
 #include "ui/KovraPages.h"
 
 #include <gtest/gtest.h>
@@ -100,49 +99,3 @@ TEST (EditorRefresh, LosingTheFocusLetsGoOfHeldKeys)
     EXPECT_FALSE (anyNoteOn (rig.processor.onScreenKeyboardState));
 }
 
-TEST (EditorRefresh, ADialogShownOverTheEditorGoesWithIt)
-{
-    struct Probe : juce::Component
-    {
-        explicit Probe (bool& goneFlag) : gone (goneFlag) { setSize (200, 100); }
-        ~Probe() override { gone = true; }
-        bool& gone;
-    };
-    bool firstGone = false, secondGone = false;
-    EditorRig rig;
-    auto& slot = rig.editor().getDialogSlot();
-    slot.show (std::make_unique<Probe> (firstGone));
-    slot.show (std::make_unique<Probe> (secondGone));
-    EXPECT_TRUE (firstGone);
-    ASSERT_NE (slot.current(), nullptr);
-    EXPECT_EQ (slot.current()->getParentComponent(), &rig.editor().getCanvas());
-    EXPECT_EQ (slot.current()->getBounds(), juce::Rectangle<int> (333, 329, 200, 100));
-
-    rig.close();
-    EXPECT_TRUE (secondGone);
-}
-
-// The parameter menu's "map" item reaches the open editor, which lays the learning dialog over
-// its canvas; closing the editor takes the dialog and the link with it.
-TEST (EditorRefresh, TheLearningDialogOpensOverTheCanvasAndGoesWithTheEditor)
-{
-    EditorRig rig;
-    ASSERT_EQ (rig.processor.getEditorLink(), &rig.editor());
-    Ctrl* algorithm = rig.processor.controls[5];
-    rig.processor.getEditorLink()->showMidiLearnDialog (algorithm);
-
-    const auto findDialog = [&]() -> MidiCCListener* {
-        for (auto* child : rig.editor().getCanvas().getChildren())
-            if (auto* dialog = dynamic_cast<MidiCCListener*> (child))
-                return dialog;
-        return nullptr;
-    };
-    auto* dialog = findDialog();
-    ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (dialog->getMessage(), "Mapping: ALGORITHM, waiting for a MIDI controller (CC) message...");
-    juce::Component::SafePointer<juce::Component> watch (dialog);
-
-    rig.close();
-    EXPECT_EQ (watch.getComponent(), nullptr);
-    EXPECT_EQ (rig.processor.getEditorLink(), nullptr);
-}

@@ -3,10 +3,7 @@
 namespace uitest
 {
 EditorRig::EditorRig (float zoom, bool showKeyboard)
-    : services (kvui::EditorServices { [this] { return clock; }, [this] { ++saves; },
-                                 [this] (const juce::String& title, const juce::String& message) {
-                                     warnings.emplace_back (title, message);
-                                 } })
+    : services (kvui::EditorServices { [this] { return clock; }, [this] { ++saves; } })
 {
     processor.zoomFactor = zoom;
     processor.showKeyboard = showKeyboard;
@@ -31,6 +28,26 @@ void EditorRig::close()
 VantuAudioProcessorEditor& EditorRig::editor() const
 {
     return *dynamic_cast<VantuAudioProcessorEditor*> (window.get());
+}
+
+kvui::LibraryDialog* EditorRig::dialog() const
+{
+    return isOpen() ? dynamic_cast<kvui::LibraryDialog*> (editor().getDialogSlot().current()) : nullptr;
+}
+
+std::pair<juce::String, juce::String> EditorRig::takeDialog()
+{
+    auto* shown = dialog();
+    if (shown == nullptr)
+        return {};
+    std::pair<juce::String, juce::String> texts { shown->getTitle(), shown->getMessage() };
+    for (auto* child : shown->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->onClick)
+        {
+            button->onClick();
+            break;
+        }
+    return texts;
 }
 
 juce::Image snapshot (juce::Component& component)

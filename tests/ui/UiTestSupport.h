@@ -11,8 +11,8 @@
 
 namespace uitest
 {
-// A real processor and its editor, opened as a host opens it, with the editor's clock,
-// settings saves and warning boxes in the test's hands.
+// A real processor and its editor, opened as a host opens it, with the editor's clock and
+// settings saves in the test's hands.
 struct EditorRig
 {
     // Sets the stored zoom and keyboard flag, then opens the editor.
@@ -24,10 +24,15 @@ struct EditorRig
     bool isOpen() const noexcept { return window != nullptr; }
     VantuAudioProcessorEditor& editor() const;
 
+    // The dialog shown over the editor's canvas and not yet answered, or null.
+    kvui::LibraryDialog* dialog() const;
+    // The title and message of that dialog, answered with its first button so that the next
+    // one can be told from it; empty texts when none is shown.
+    std::pair<juce::String, juce::String> takeDialog();
+
     VantuAudioProcessor processor;
     uint32_t clock = 100000;  // what the editor's clock reads
     int saves = 0;            // settings saves the editor asked for
-    std::vector<std::pair<juce::String, juce::String>> warnings;  // title, message
 
 private:
     kvui::ScopedEditorServices services;

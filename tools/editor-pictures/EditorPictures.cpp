@@ -297,6 +297,12 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bo
     editor.showAboutBox();
     shoot ("about");
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &editor);
+    // The editor's own dialogs: a warning (a tuning error) and the controller learning.
+    editor.showWarning ("Error parsing SCL data for SCL tuning", "Invalid SCL note count.");
+    shoot ("warning");
+    editor.showMidiLearnDialog (p.controls[5]);
+    shoot ("midi-learn");
+    editor.getDialogSlot().dismiss();
     shootLibrary (editor, shoot);
 
     // The wheels close up, the pitch wheel held near the top.

@@ -167,10 +167,15 @@ int LibraryDialog::messageHeight() const
     return message.isEmpty() ? 0 : static_cast<int> (std::ceil (messageLayout().getHeight())) + kGap;
 }
 
+int LibraryDialog::titleHeight() const
+{
+    return title.isEmpty() ? 0 : kTitleHeight + kGap;
+}
+
 int LibraryDialog::boxHeight() const
 {
     const int fieldsHeight = static_cast<int> (fields.size()) * (kLabelHeight + kFieldHeight + kFieldGap);
-    return kTitleTop + kTitleHeight + kGap + messageHeight() + fieldsHeight + kButtonHeight + kBottom;
+    return kTitleTop + titleHeight() + messageHeight() + fieldsHeight + kButtonHeight + kBottom;
 }
 
 juce::Rectangle<int> LibraryDialog::getBoxBounds() const
@@ -181,7 +186,7 @@ juce::Rectangle<int> LibraryDialog::getBoxBounds() const
 void LibraryDialog::resized()
 {
     const auto box = getBoxBounds();
-    int y = box.getY() + kTitleTop + kTitleHeight + kGap + messageHeight();
+    int y = box.getY() + kTitleTop + titleHeight() + messageHeight();
     for (auto& f : fields)
     {
         f->labelBounds = { box.getX() + kPadding, y, kBoxWidth - 2 * kPadding, kLabelHeight };
@@ -221,7 +226,7 @@ void LibraryDialog::paint (juce::Graphics& g)
     g.setFont (Fonts::alertTitle());
     g.drawText (title, textX, box.getY() + kTitleTop, textWidth, kTitleHeight, juce::Justification::centredLeft, true);
     if (message.isNotEmpty())
-        messageLayout().draw (g, juce::Rectangle<int> (textX, box.getY() + kTitleTop + kTitleHeight + kGap, textWidth,
+        messageLayout().draw (g, juce::Rectangle<int> (textX, box.getY() + kTitleTop + titleHeight(), textWidth,
                                                       messageHeight()).toFloat());
 
     g.setFont (Fonts::alertMessage());

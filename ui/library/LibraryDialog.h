@@ -7,11 +7,12 @@
 
 namespace kvui
 {
-// A dialog of the BANKS page, laid over the page as a child of it and never modal: a dimmed
-// backdrop that takes the page's clicks, and a box with a title, a message, named fields and
-// buttons. It answers once, with the result of the button pressed (Return and Escape press
-// the buttons that carry them), and hides. Its owner deletes it when the next one comes or
-// the page goes, so no answer can come after the page. Message thread.
+// A dialog of the BANKS page or of the editor, laid over it as a child and never modal: a
+// dimmed backdrop that takes the clicks of what lies below, and a box with a title (or none),
+// a message, named fields and buttons. It answers once, with the result of the button
+// pressed (Return and Escape press the buttons that carry them), and hides. Its owner deletes
+// it when the next one comes or the owner goes, so no answer can come after the owner.
+// Message thread.
 class LibraryDialog : public juce::Component
 {
 public:
@@ -58,6 +59,7 @@ private:
     struct Field;
     struct Button;
 
+    int titleHeight() const;  // with the gap below it; none without a title
     int boxHeight() const;
     int messageHeight() const;
     juce::TextLayout messageLayout() const;

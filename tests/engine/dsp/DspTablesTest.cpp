@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <memory>
 
 using namespace xdsp;
@@ -18,6 +19,14 @@ std::unique_ptr<DspTables> tablesAt (int rate)
     auto t = std::make_unique<DspTables>();
     t->buildDspTables (rate);
     return t;
+}
+
+// Gain of a record at w (radians per sample).
+double shelfGainAt (const ShelfCoefficients& c, double w)
+{
+    const std::complex<double> z1 = std::polar (1.0, -w), z2 = z1 * z1;
+    const auto q28 = [] (int32_t v) { return v / double (1 << 28); };
+    return std::abs ((q28 (c.b0) + q28 (c.b1) * z1 + q28 (c.b2) * z2) / (1.0 + q28 (c.a1) * z1 + q28 (c.a2) * z2));
 }
 } // namespace
 
@@ -201,9 +210,13 @@ TEST (DspTables, FilterTanStaysBelowItsCeilingAtAnyRate)
     }
 }
 
+// Every record at every rate is stable, reaches its gain at one end and 0 dB at the other,
+// and has half its gain at its corner: 120 Hz and 4500 Hz, or 0.49 of a rate too low for them
+// (a corner above half the rate made the Air shelf of 8 kHz a loud, distorting filter).
 TEST (DspTables, ShelvesAreFlatAtRecord24AndReachTheirGain)
 {
-    for (int rate : { 22050, 44100, 96000, 192000 })
+    constexpr double kPi = 3.14159265358979323846;
+    for (int rate : { 8000, 11025, 22050, 44100, 96000, 192000, 384000 })
     {
         auto t = tablesAt (rate);
         for (const DspTables::ShelfTable* table : { &t->lowShelfTable(), &t->highShelfTable() })
@@ -212,17 +225,25 @@ TEST (DspTables, ShelvesAreFlatAtRecord24AndReachTheirGain)
             EXPECT_EQ (flat.b0, 1 << 28) << rate;
             EXPECT_EQ (flat.b1, flat.a1) << rate;
             EXPECT_EQ (flat.b2, flat.a2) << rate;
+            for (const auto& c : *table)
+            {
+                const double a1 = c.a1 / double (1 << 28), a2 = c.a2 / double (1 << 28);
+                EXPECT_TRUE (std::abs (a2) < 1.0 && std::abs (a1) < 1.0 + a2) << rate;
+            }
         }
-        // The low shelf's gain shows at DC (z = 1), the high shelf's at Nyquist (z = -1).
+        const double lowCorner = 2.0 * kPi * 120.0 / rate;
+        const double highCorner = 2.0 * kPi * std::min (4500.0, 0.49 * rate) / rate;
         for (int m : { 0, 10, 36, 48 })
         {
-            const double expected = std::pow (10.0, (m - 24) * 0.5 / 20.0);
+            const double gain = std::pow (10.0, (m - 24) * 0.5 / 20.0);
             const auto& lo = t->lowShelfTable()[m];
             const auto& hi = t->highShelfTable()[m];
-            const double dc = (double (lo.b0) + lo.b1 + lo.b2) / ((1 << 28) + double (lo.a1) + lo.a2);
-            const double ny = (double (hi.b0) - hi.b1 + hi.b2) / ((1 << 28) - double (hi.a1) + hi.a2);
-            EXPECT_NEAR (dc, expected, expected * 2e-3) << rate << " " << m;
-            EXPECT_NEAR (ny, expected, expected * 2e-3) << rate << " " << m;
+            EXPECT_NEAR (shelfGainAt (lo, 0.0), gain, gain * 2e-3) << rate << " " << m;
+            EXPECT_NEAR (shelfGainAt (lo, kPi), 1.0, 2e-3) << rate << " " << m;
+            EXPECT_NEAR (shelfGainAt (lo, lowCorner), std::sqrt (gain), gain * 2e-3) << rate << " " << m;
+            EXPECT_NEAR (shelfGainAt (hi, kPi), gain, gain * 2e-3) << rate << " " << m;
+            EXPECT_NEAR (shelfGainAt (hi, 0.0), 1.0, 2e-3) << rate << " " << m;
+            EXPECT_NEAR (shelfGainAt (hi, highCorner), std::sqrt (gain), gain * 2e-3) << rate << " " << m;
         }
     }
 }
