@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -177,31 +174,15 @@ TEST (SettingsFile, UnreadableFilesChangeNothing)
 // new file (the file system refuses more than a few bytes) leaves the old one as it was.
 TEST (SettingsFile, AnUnreadableFileSurvivesAFailedSave)
 {
+    if (! FileSizeLimit::kAvailable)
+        GTEST_SKIP() << "the failed save was not tried: " << FileSizeLimit::kMissing;
     ScopedUserFolders folders;
     const std::string unreadable = "pitchRange = 7\n";
     folders.writeSettings (unreadable);
     VantuAudioProcessor p;
 
-    struct ScopedFileSizeLimit
     {
-        explicit ScopedFileSizeLimit (rlim_t bytes)
-        {
-            getrlimit (RLIMIT_FSIZE, &old);
-            previousHandler = std::signal (SIGXFSZ, SIG_IGN);  // a write past it fails instead
-            rlimit limit = old;
-            limit.rlim_cur = bytes;
-            setrlimit (RLIMIT_FSIZE, &limit);
-        }
-        ~ScopedFileSizeLimit()
-        {
-            setrlimit (RLIMIT_FSIZE, &old);
-            std::signal (SIGXFSZ, previousHandler);
-        }
-        rlimit old {};
-        void (*previousHandler) (int) = nullptr;
-    };
-    {
-        const ScopedFileSizeLimit limit (64);
+        const FileSizeLimit limit (64);
         EXPECT_FALSE (settingsfile::write (folders.settingsFile(), settings::Values {}));
         p.saveSettings();
     }
