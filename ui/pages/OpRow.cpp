@@ -9,6 +9,7 @@
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
 #include "processor/VantuAudioProcessor.h"
+#include "processor/core/NoteOutputRole.h"
 
 namespace kvui
 {
@@ -78,6 +79,11 @@ void OpRow::resized()
         knobs[i]->setBounds (OpRowLayout::knob (i, getHeight()));
 }
 
+bool OpRow::showsCarrier() const noexcept
+{
+    return reachesNoteOutput (processor->readVoiceByte (dx7::global::kAlgorithm), processor->liveExtendedParameters, n);
+}
+
 int OpRow::waveParameter() const noexcept
 {
     return xparam::W1 + n - 1;
@@ -140,7 +146,7 @@ void OpRow::paint (juce::Graphics& g)
         g.fillRoundedRectangle (face, 3.0f);
     }
 
-    const bool carrier = isCarrierInAlgorithm (processor->readVoiceByte (dx7::global::kAlgorithm), n);
+    const bool carrier = showsCarrier();
     g.setColour (juce::Colours::white);
     g.setFont (Fonts::operatorName());
     g.drawText ("OP" + juce::String (n), OpRowLayout::name, juce::Justification::centredLeft, true);

@@ -32,6 +32,10 @@ public:
     void setMeterLevel (float level);
     float getMeterLevel() const noexcept { return meterLevel; }
 
+    // Whether the row reads CARRIER: the operator reaches the note output (by the algorithm,
+    // or in matrix mode by its matrix output).
+    bool showsCarrier() const noexcept;
+
     // Every widget shows its object's value (without notifying anybody).
     void refreshWidgets();
 
