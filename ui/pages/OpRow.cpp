@@ -61,16 +61,6 @@ void OpRow::setMeterLevel (float level)
     meterLevel = level;
 }
 
-void OpRow::refreshWidgets()
-{
-    for (auto* c : { onToggle->getCtrl(), modeToggle->getCtrl() })
-        if (c != nullptr)
-            c->refreshWidgets();
-    for (auto* knob : knobs)
-        if (auto* c = knob->getCtrl(); c != nullptr && c->slider == &knob->slider)
-            c->refreshWidgets();
-}
-
 void OpRow::resized()
 {
     onToggle->setBounds (OpRowLayout::onToggle);

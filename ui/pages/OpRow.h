@@ -36,9 +36,6 @@ public:
     // or in matrix mode by its matrix output).
     bool showsCarrier() const noexcept;
 
-    // Every widget shows its object's value (without notifying anybody).
-    void refreshWidgets();
-
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseMove (const juce::MouseEvent&) override;
