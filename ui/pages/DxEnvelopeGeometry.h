@@ -12,9 +12,9 @@ namespace kvui
 // width and P5 the end of the release. The four handles are P1, P2, P3 and P5; handle i sets
 // rate i + 1 and level i + 1.
 //
-// The levels run from 8 pixels below the top to just above the caption line at the bottom,
-// so that no handle covers the "R ... L ..." values; each handle's number sits above it
-// (below it near the top), beside the numbers of handles that fall on the same spot.
+// The levels run from 16 pixels below the top to just above the caption line at the bottom,
+// so that no handle covers the "R ... L ..." values; each handle's number sits above it,
+// beside the numbers of handles that fall on the same spot.
 struct DxEnvelopeGeometry
 {
     static constexpr int kHandles = 4;

@@ -214,7 +214,9 @@ void FmxView::paintEnvelope (juce::Graphics& g, const xdsp::FmxProgram& program)
         if (loopPoint)
         {
             g.setColour (Palette::red.withAlpha (0.6f));
-            g.drawLine (at.x, 272.0f, at.x, static_cast<float> (box.getHeight() + 264));
+            // From below the status line, which it would cross.
+            g.drawLine (at.x, static_cast<float> (FmxViewLayout::statusLine.getBottom() + 2), at.x,
+                        static_cast<float> (box.getHeight() + 264));
         }
         g.setColour (loopPoint ? Palette::red.brighter (0.6f) : Palette::gold);
         g.fillEllipse (at.x - 4.5f, at.y - 4.5f, 9.0f, 9.0f);
