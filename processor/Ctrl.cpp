@@ -25,9 +25,9 @@ void Ctrl::buttonClicked (juce::Button* b)
     notifyHost (b->getToggleState() ? 1.0f : 0.0f);
 }
 
-juce::String Ctrl::getTextFromValue (double) const
+juce::String Ctrl::getTextFromValue (double position) const
 {
-    return getValueText();
+    return getTextForHostValue (static_cast<float> (position));
 }
 
 void Ctrl::mouseEnter (const juce::MouseEvent&)

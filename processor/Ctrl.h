@@ -35,7 +35,9 @@ public:
     virtual void setHostValue (float x) = 0;
     virtual float getHostValue() const = 0;
     virtual juce::String getValueText() const = 0;
-    // The text a bound slider shows at its position (message thread).
+    // The text a bound slider's pop-up bubble shows at its position: the value text that
+    // position stands for, so the bubble reads as the widget's label does (message thread).
+    // A slider in host units (0..1) reads getTextForHostValue.
     virtual juce::String getTextFromValue (double position) const;
     // Shows the current value on the bound widgets without notifying anybody (message thread).
     virtual void refreshWidgets() = 0;

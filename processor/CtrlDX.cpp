@@ -53,9 +53,10 @@ float CtrlDX::getHostValueForText (const juce::String& text) const
     return hostvalue::clampUnit (static_cast<float> (text.trim().getIntValue() - displayOffset) / static_cast<float> (steps));
 }
 
+// The slider runs in display units: the byte plus the display offset.
 juce::String CtrlDX::getTextFromValue (double position) const
 {
-    return juce::String (hostvalue::roundHalfAway (position));
+    return textOf (hostvalue::roundHalfAway (position) - displayOffset);
 }
 
 void CtrlDX::refreshWidgets()

@@ -161,9 +161,14 @@ bool VantuAudioProcessor::exportCurrentPatch (const juce::File& file, const juce
         const auto lock = lockSlotsForWriting();
         record.fmxBytes = liveFmxBytes;
         record.fmxBigEndian = liveFmxBigEndian;
+        // The category goes with the sound that plays: a tried patch's own, else the slot's.
         if (loadedPatchName.isNotEmpty())
+        {
             record.name = loadedPatchName.toStdString();
-        slotCategories[currentProgram.load()] = category;
+            loadedPatchCategory = category;
+        }
+        else
+            slotCategories[currentProgram.load()] = category;
     }
     if (record.name.empty())
         record.name = getProgramName (currentProgram).trim().toStdString();

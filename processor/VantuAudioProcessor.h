@@ -315,7 +315,8 @@ public:
     // The 32 slots as a bank file; an empty bankName becomes the file's name. False, with the
     // file as it was, when it cannot be written.
     bool saveBankFile (const juce::File& file);
-    // The live sound as a single-patch file; the current slot takes the category.
+    // The live sound as a single-patch file; the sound takes the category (a tried patch its
+    // own, else the current slot).
     bool exportCurrentPatch (const juce::File& file, const juce::String& category);
 
     // Favorites (LibraryFavorites.h): the live sound's name (the loaded patch's, else the

@@ -64,7 +64,7 @@ def rectified(second):
 WAVES = [
     [(1, 100.0, SINE)],                                                   # 1 pure sine
     odd([100, 4, 1]),                                                     # 2
-    odd([100, 11, 3, 1]),                                                 # 3
+    odd([100.0 / (n * n) for n in (1, 3, 5, 7, 9, 11, 13)], alternate=True),  # 3 band-limited triangle
     odd([100, 32, 17, 11, 7, 4, 2]),                                      # 4 rounded square
     saw(24, True),                                                        # 5 saw
     odd([100, 18, 5, 2], alternate=True),                                 # 6

@@ -30,6 +30,15 @@ float forWidth (int windowWidth) noexcept
     return static_cast<float> (windowWidth) / static_cast<float> (EditorLayout::canvasWidth);
 }
 
+juce::Rectangle<int> keyboardBounds (float scale) noexcept
+{
+    const auto& strip = EditorLayout::keyboard;
+    const int corner = scale > 0.0f ? static_cast<int> (std::ceil (static_cast<float> (resizeCornerPixels) / scale))
+                                    : EditorLayout::canvasWidth;
+    const int right = juce::jlimit (strip.getX(), strip.getRight(), EditorLayout::canvasWidth - corner - 1);
+    return strip.withRight (right);
+}
+
 bool differs (float a, float b) noexcept
 {
     return ! (std::abs (a - b) <= tolerance);

@@ -19,6 +19,11 @@ int canvasHeight (bool showKeyboard) noexcept;
 juce::Point<int> windowSize (float zoom, bool showKeyboard) noexcept;
 // The scale of the canvas in a window of this width.
 float forWidth (int windowWidth) noexcept;
+// The keyboard strip at a scale (window pixels per logical pixel): as the layout places it,
+// but ending left of the window's resize corner, 18 window pixels square at any scale, so
+// that the corner never covers the keyboard's right arrow.
+constexpr int resizeCornerPixels = 18;  // JUCE's
+juce::Rectangle<int> keyboardBounds (float scale) noexcept;
 // Whether two zooms differ by more than the tolerance (a value that is not a number always
 // differs).
 bool differs (float a, float b) noexcept;

@@ -67,7 +67,7 @@ VantuAudioProcessorEditor::VantuAudioProcessorEditor (VantuAudioProcessor* p)
     keyboard.setColour (juce::MidiKeyboardComponent::upDownButtonBackgroundColourId, Palette::panelLight);
     keyboard.setColour (juce::MidiKeyboardComponent::upDownButtonArrowColourId, Palette::text);
     content.addAndMakeVisible (keyboard);
-    keyboard.setBounds (EditorLayout::keyboard);
+    keyboard.setBounds (EditorZoom::keyboardBounds (1.0f));
 
     wheels = std::make_unique<WheelsPanel> (audioProcessor);
     content.addAndMakeVisible (*wheels);
@@ -139,12 +139,19 @@ void VantuAudioProcessorEditor::applyZoom()
 
     const auto size = EditorZoom::windowSize (zoom, showKeyboard);
     setSize (size.x, size.y);
-    content.setTransform (juce::AffineTransform::scale (EditorZoom::forWidth (getWidth())));
+    fitCanvas();
+}
+
+void VantuAudioProcessorEditor::fitCanvas()
+{
+    const float scale = EditorZoom::forWidth (getWidth());
+    content.setTransform (juce::AffineTransform::scale (scale));
+    keyboard.setBounds (EditorZoom::keyboardBounds (scale));
 }
 
 void VantuAudioProcessorEditor::resized()
 {
-    content.setTransform (juce::AffineTransform::scale (EditorZoom::forWidth (getWidth())));
+    fitCanvas();
     if (constructed)
         noteWindowScale();
 }

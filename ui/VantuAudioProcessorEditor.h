@@ -83,6 +83,8 @@ public:
     kvui::DialogSlot& getDialogSlot() noexcept { return dialogSlot; }
 
 private:
+    // The canvas scaled to the window, the keyboard clear of the resize corner.
+    void fitCanvas();
     // The window's scale became the zoom: stored in the processor and saved a little later.
     void noteWindowScale();
     void saveSettingsNow();

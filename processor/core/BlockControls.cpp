@@ -1,7 +1,7 @@
 #include "BlockControls.h"
 
 #include "ExtendedValues.h"
-#include "engine/dx7/Algorithms.h"
+#include "NoteOutputRole.h"
 #include "engine/dsp/DspTables.h"
 #include "engine/base/FixedPoint.h"
 #include "engine/dx7/OperatorWaves.h"
@@ -11,30 +11,18 @@
 
 #include <algorithm>
 
-namespace
-{
-// Whether operator n (1..6) reaches the note output: by its matrix output in matrix mode,
-// else as a carrier of the voice's algorithm.
-bool reachesOutput (int n, bool matrixMode, const int32_t* ext, int algorithm) noexcept
-{
-    if (matrixMode)
-        return xvalue::get (ext, xparam::MO1 + n - 1) > 0;
-    return writesNoteOutput (algorithm, 6 - n);
-}
-} // namespace
-
 void applyMatrixAndHarmonics (const uint8_t* voice, const int32_t* ext, SynthControls& controls,
                               MatrixRouting& matrix) noexcept
 {
     const int32_t harmonic = xvalue::get (ext, xparam::MHRM);
     const auto shift = static_cast<int32_t> (static_cast<int64_t> (harmonic) * fixed::kUnity / 50);
     const bool matrixMode = xvalue::get (ext, xparam::MXON) != 0;
-    const int algorithm = voice[dx7::global::kAlgorithm] & 31;
+    const int algorithm = voice[dx7::global::kAlgorithm];
     for (int n = 1; n <= 6; ++n)
     {
         const int e = 6 - n;
         const bool ratioMode = (voice[dx7::operatorOffset (e) + dx7::op::kOscillatorMode] & 1) == 0;
-        const bool shifted = ! reachesOutput (n, matrixMode, ext, algorithm) && ratioMode && harmonic != 0;
+        const bool shifted = ! reachesNoteOutput (algorithm, ext, n) && ratioMode && harmonic != 0;
         controls.operatorHarmonicShift[e] = shifted ? shift : 0;
     }
 

@@ -1,7 +1,7 @@
 #include "VoiceMacros.h"
 
 #include "ExtendedValues.h"
-#include "engine/dx7/Algorithms.h"
+#include "NoteOutputRole.h"
 #include "engine/base/FixedPoint.h"
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
@@ -31,13 +31,11 @@ void applyVoiceMacros (const uint8_t* voice, const int32_t* ext, uint8_t* out) n
 
     if (attack != 0 || decay != 0 || sustain != 0 || release != 0 || brightness != 0 || time != 0)
     {
-        const bool matrixMode = xvalue::get (ext, xparam::MXON) != 0;
-        const int algorithm = voice[dx7::global::kAlgorithm] & 31;
+        const int algorithm = voice[dx7::global::kAlgorithm];
         for (int e = 0; e < 6; ++e)
         {
-            // Engine index e is operator 6 - e; MO1..MO6 are consecutive rows.
-            const bool carrier = matrixMode ? xvalue::get (ext, xparam::MO1 + (5 - e)) > 0
-                                            : writesNoteOutput (algorithm, e);
+            // Engine index e is operator 6 - e.
+            const bool carrier = reachesNoteOutput (algorithm, ext, 6 - e);
             uint8_t* op = out + dx7::operatorOffset (e);
             if (carrier)
             {

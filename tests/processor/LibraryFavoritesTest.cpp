@@ -106,19 +106,21 @@ TEST (LibraryFavorites, FileNamesOfFavorites)
     EXPECT_TRUE (folder.getChildFile (longName).existsAsFile());
 }
 
-// A sound loaded from a file is a favorite under the loaded name and its category; a second
-// sound whose name maps to the same file replaces it, and toggling either removes it.
+// A sound loaded from a file is a favorite under the loaded name and its category, and the
+// current slot, which does not play, keeps its own; a second sound whose name maps to the
+// same file replaces it, and toggling either removes it.
 TEST (LibraryFavorites, LoadedSoundsAndSharedFiles)
 {
     FreshUser user;
     TempFolder dir;
     VantuAudioProcessor p;
+    p.slotCategories[0] = "Brass";
     loadNamed (p, dir, "Pad: One", "Pad");
     EXPECT_TRUE (p.toggleFavorite());
     const auto file = getFavoritesFolder().getChildFile ("Pad One.kvq");
     EXPECT_EQ (patchIn (file).name, "Pad: One");
     EXPECT_EQ (patchIn (file).category, "Pad");
-    EXPECT_EQ (p.slotCategories[0], "Pad");
+    EXPECT_EQ (p.slotCategories[0], "Brass");
 
     ASSERT_TRUE (p.addFileEntryToFavorites (dir.write ("other.kvq", xdsp::writePatchFile (namedRecord ("Pad One", 8, "Synth"))), 0));
     EXPECT_EQ (patchIn (file).category, "Synth");

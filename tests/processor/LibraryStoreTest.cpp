@@ -193,14 +193,15 @@ TEST (LibraryStore, SavedBanksKeepTheirNames)
     EXPECT_FALSE (p.saveBankFile (dir.write ("Plain", { 1 }).getChildFile ("Inside.kvb")));
 }
 
-// An exported sound loaded from a file is named after that patch; the current slot takes the
-// category all the same.
+// An exported sound loaded from a file is named after that patch and takes the category
+// itself: the current slot, which does not play, keeps its own.
 TEST (LibraryStore, ExportNamesThePatchAfterTheLoadedSound)
 {
     TempFolder dir;
     VantuAudioProcessor p;
     installInitVoiceBank (p);
     p.setCurrentProgram (4);
+    p.slotCategories[4] = "Organ";
     ASSERT_TRUE (p.loadPatchFromFile (dir.write ("in.kvq", xdsp::writePatchFile (namedRecord ("Loaded Sound", 9))), 0));
     const auto out = dir.folder.getChildFile ("out.kvq");
     ASSERT_TRUE (p.exportCurrentPatch (out, "Bell"));
@@ -210,13 +211,15 @@ TEST (LibraryStore, ExportNamesThePatchAfterTheLoadedSound)
     EXPECT_EQ (record.name, "Loaded Sound");
     EXPECT_EQ (record.category, "Bell");
     EXPECT_EQ (record.voice[dx7::global::kAlgorithm], 9);
-    EXPECT_EQ (p.slotCategories[4], "Bell");
+    EXPECT_EQ (p.slotCategories[4], "Organ");
+    EXPECT_EQ (p.loadedPatchCategory, "Bell");
 
     p.setCurrentProgram (4);
     ASSERT_TRUE (p.exportCurrentPatch (out, "Keys"));
     const auto second = dir.read ("out.kvq");
     ASSERT_TRUE (xdsp::readPatchFile (second.data(), second.size(), record));
     EXPECT_EQ (record.name, "INIT VOICE");
+    EXPECT_EQ (p.slotCategories[4], "Keys");
 }
 
 // A file entry into the current program's slot plays at once; into another slot it waits.

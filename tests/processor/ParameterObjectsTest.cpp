@@ -325,11 +325,13 @@ TEST (ParameterObjects, WidgetsSendOneGesturePerChange)
     p.detachAllControls();
     EXPECT_EQ (wave->comboBox, nullptr);
 
-    // A float slider shows the current value's text wherever the mouse is.
+    // A float slider's bubble shows the text of its position, the text the value gets there.
     auto* cutoff = p.globalControls[0].get();
     juce::Slider c;
     c.setRange (0.0, 1.0, 0.0);
     cutoff->bind (&c);
-    EXPECT_EQ (c.getTextFromValue (0.123), p.getParameterText (0));
+    EXPECT_EQ (c.getTextFromValue (0.125), "0.125");
+    c.setValue (0.125, juce::sendNotificationSync);
+    EXPECT_EQ (p.getParameterText (0), "0.125");
     cutoff->detachWidgets();
 }

@@ -142,7 +142,7 @@ TEST (EditorWindow, CanvasLayout)
     EXPECT_EQ (e.getCanvas().getBounds(), juce::Rectangle<int> (0, 0, 866, 758));
     EXPECT_EQ (e.getHeader()->getBounds(), juce::Rectangle<int> (0, 0, 866, 84));
     EXPECT_EQ (e.getPages()->getBounds(), juce::Rectangle<int> (0, 84, 866, 580));
-    EXPECT_EQ (e.getKeyboard().getBounds(), juce::Rectangle<int> (70, 668, 790, 84));
+    EXPECT_EQ (e.getKeyboard().getBounds(), juce::Rectangle<int> (70, 668, 777, 84));  // left of the resize corner
     EXPECT_EQ (e.getWheels()->getBounds(), juce::Rectangle<int> (4, 666, 62, 88));
     EXPECT_EQ (e.getKeyboard().getLowestVisibleKey(), 24);
     EXPECT_EQ (e.getKeyboard().getKeyWidth(), 14.0f);
@@ -169,4 +169,39 @@ TEST (EditorWindow, KeyboardRuleIsTwoWindowPixelsAtAnyZoom)
         EXPECT_EQ (uitest::pixel (image, x, 997), 0xff1a1715u) << x;
         EXPECT_EQ (uitest::pixel (image, x, 998), 0xff2b2623u) << x;
     }
+}
+
+// The resize corner, 18 window pixels square, never covers the keyboard's right arrow: the
+// strip ends left of it at every zoom, and runs to its own right end where the corner is small.
+TEST (EditorWindow, TheResizeCornerLeavesTheKeyboardArrowFree)
+{
+    struct Case
+    {
+        float zoom;
+        int keyboardRight;  // logical
+    };
+    const Case cases[] = { { 0.5f, 829 }, { 1.0f, 847 }, { 1.5f, 853 }, { 2.0f, 856 }, { 2.5f, 857 } };
+    for (const auto& c : cases)
+    {
+        EditorRig rig (c.zoom);
+        auto& e = rig.editor();
+        auto& keyboard = e.getKeyboard();
+        EXPECT_EQ (keyboard.getRight(), c.keyboardRight) << c.zoom;
+        ASSERT_NE (e.resizableCorner, nullptr);
+        ASSERT_TRUE (e.resizableCorner->isVisible());
+        juce::Component* rightArrow = nullptr;
+        for (auto* child : keyboard.getChildren())
+            if (dynamic_cast<juce::Button*> (child) != nullptr && (rightArrow == nullptr || child->getX() > rightArrow->getX()))
+                rightArrow = child;
+        ASSERT_NE (rightArrow, nullptr);
+        ASSERT_TRUE (rightArrow->isVisible());
+        const auto arrow = e.getLocalArea (rightArrow, rightArrow->getLocalBounds());
+        EXPECT_FALSE (arrow.intersects (e.resizableCorner->getBounds())) << c.zoom << " " << arrow.toString();
+        EXPECT_EQ (arrow.getBottom(), juce::roundToInt (752.0f * c.zoom)) << "the arrow keeps its height";
+    }
+
+    // Resized by dragging the corner, the strip follows the new scale.
+    EditorRig rig;
+    rig.editor().setSize (1732, 1516);
+    EXPECT_EQ (rig.editor().getKeyboard().getRight(), 856);
 }

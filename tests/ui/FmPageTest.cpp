@@ -8,7 +8,6 @@
 #include "ui/pages/OpRow.h"
 #include "ui/pages/OpRowValues.h"
 
-#include "engine/dx7/Algorithms.h"
 #include "processor/core/RoutingPresets.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +111,7 @@ TEST (FmPage, SelectingAnOperatorRebindsTheDetail)
     EXPECT_EQ (r.p.readVoiceByte (dx7::operatorOffset (0)), 60);
 }
 
-TEST (FmPage, FrequencyTextsAndRoles)
+TEST (FmPage, FrequencyTexts)
 {
     struct Case
     {
@@ -125,12 +124,6 @@ TEST (FmPage, FrequencyTextsAndRoles)
     };
     for (const auto& c : cases)
         EXPECT_EQ (kvui::operatorFrequencyText (c.mode, c.coarse, c.fine), c.text) << c.text;
-
-    // Algorithm 7: OP4 adds into a bus, so it modulates; it is no carrier.
-    EXPECT_FALSE (kvui::isCarrierInAlgorithm (6, 4));
-    EXPECT_TRUE (isCarrierOperator (6, 6 - 4));
-    for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ (kvui::isCarrierInAlgorithm (0, n), n == 1 || n == 3) << n;
 }
 
 TEST (FmPage, MetersRiseAtOnceAndFallByFourFifths)

@@ -183,7 +183,8 @@ TEST (DxEnvEditor, PointsOfTheInitVoiceAndItsText)
     editor.setOperator (1);
     editor.setSize (300, 196);
     const auto pts = editor.currentPoints();
-    const juce::Point<float> expected[] = { { 8, 182 }, { 14, 8 }, { 20, 8 }, { 26, 8 }, { 65.76f, 8 }, { 71.76f, 182 } };
+    // Level 99 at 16, room for the numbers above; level 0 at 196 - 19, above the caption line.
+    const juce::Point<float> expected[] = { { 8, 177 }, { 14, 16 }, { 20, 16 }, { 26, 16 }, { 65.76f, 16 }, { 71.76f, 177 } };
     for (size_t i = 0; i < 6; ++i)
     {
         EXPECT_NEAR (pts[i].x, expected[i].x, 1e-3f) << i;
@@ -203,7 +204,7 @@ TEST (DxEnvEditor, DraggingAPointSetsItsRateAndLevel)
     const int op1 = dx7::operatorOffset (5);
     uitest::Gestures rate (p, p.operatorControls[0].egRate[0]->index);
 
-    editor.mouseDown (mouseAt (editor, 14, 28));  // 20 pixels from P1: nothing
+    editor.mouseDown (mouseAt (editor, 14, 36));  // 20 pixels from P1: nothing
     EXPECT_EQ (editor.getDraggedPoint(), -1);
     editor.mouseDrag (mouseAt (editor, 29, 52));
     EXPECT_EQ (p.readVoiceByte (op1), 99);
@@ -212,7 +213,7 @@ TEST (DxEnvEditor, DraggingAPointSetsItsRateAndLevel)
     EXPECT_EQ (editor.getDraggedPoint(), 0);
     editor.mouseDrag (mouseAt (editor, 29, 52));
     EXPECT_EQ (p.readVoiceByte (op1 + dx7::op::kEgRate1), 74);
-    EXPECT_EQ (p.readVoiceByte (op1 + dx7::op::kEgLevel1), 74);
+    EXPECT_EQ (p.readVoiceByte (op1 + dx7::op::kEgLevel1), 77);
     EXPECT_EQ (rate.begins, 1);
     editor.mouseDrag (mouseAt (editor, 29, 52));  // unchanged: nothing sent
     EXPECT_EQ (rate.begins, 1);
@@ -243,11 +244,12 @@ TEST (DxEnvEditor, PitchEnvelopeShowsItsCentreLine)
     editor.setSize (276, 104);
     EXPECT_EQ (editor.captionText(), "PITCH EG");
     EXPECT_EQ (editor.valuesText(), "R 99 99 99 99   L 50 50 50 50");
-    const auto line = juce::Colour (0xff151311).overlaidWith (juce::Colour (0xffd9a441).withAlpha (0.4f));
+    // Over the middle grid line, which falls on the same row.
+    const auto line = juce::Colour (0xff151311).overlaidWith (juce::Colour (0x22e4d6b4)).overlaidWith (juce::Colour (0xffd9a441).withAlpha (0.4f));
     const auto image = uitest::snapshot (editor);
-    const auto at48 = juce::Colour (image.getPixelAt (200, 48));
-    EXPECT_NEAR (at48.getRed(), line.getRed(), 2);
-    EXPECT_NEAR (at48.getGreen(), line.getGreen(), 2);
-    EXPECT_NEAR (at48.getBlue(), line.getBlue(), 2);
-    EXPECT_NE (juce::Colour (image.getPixelAt (200, 47)).getRed(), at48.getRed());
+    const auto at50 = juce::Colour (image.getPixelAt (200, 50));  // level 50 of 99
+    EXPECT_NEAR (at50.getRed(), line.getRed(), 2);
+    EXPECT_NEAR (at50.getGreen(), line.getGreen(), 2);
+    EXPECT_NEAR (at50.getBlue(), line.getBlue(), 2);
+    EXPECT_NE (juce::Colour (image.getPixelAt (200, 49)).getRed(), at50.getRed());
 }

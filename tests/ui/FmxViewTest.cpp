@@ -278,7 +278,7 @@ TEST (FmxView, PointsAddDragAndDelete)
     // Inside the first segment: before point 0, which keeps its end time; the loop moves up.
     r.envelopeA ({ 100, 200, 300 }, { 1, 0.5f, 0 }, 0, 1);
     const float x = kvui::fmxedit::timeToX (40.0, kvui::fmxedit::timeScaleFor (r.view.getShown()->program.envelopes[0]));
-    r.view.mouseDoubleClick (mouseAt (r.view, x, 456.0f - 90.0f, 2));
+    r.view.mouseDoubleClick (mouseAt (r.view, x, kvui::fmxedit::levelToY (0.5, false), 2));
     auto e = live (r.p).envelopes[0];
     EXPECT_NEAR (e.time[0], 40.0f, 0.5f);
     EXPECT_NEAR (e.time[0] + e.time[1], 100.0f, 1e-3f);
@@ -290,7 +290,7 @@ TEST (FmxView, PointsAddDragAndDelete)
     r.envelopeA ({ 100, 200, 300 }, { 1, 0.5f, 0 }, 0, 1);
     const auto p1 = r.point (1);
     r.view.mouseDown (mouseAt (r.view, p1.x, p1.y));
-    r.view.mouseDrag (mouseAt (r.view, p1.x + 20.0f, 456.0f - 180.0f));
+    r.view.mouseDrag (mouseAt (r.view, p1.x + 20.0f, kvui::fmxedit::levelToY (1.0, false)));
     e = live (r.p).envelopes[0];
     EXPECT_EQ (e.level[1], 1.0f);
     EXPECT_GT (e.time[1], 200.0f);
@@ -408,14 +408,15 @@ TEST (FmxView, KeyCurvePoints)
     });
     r.view.refreshControls();
     const float x60 = 352.0f + 494.0f * 60.0f / 127.0f;
-    // A drag up 44.1 px is +24 dB (the top); sideways it stops at its neighbours' keys.
-    r.view.mouseDown (mouseAt (r.view, x60, 519.0f));
-    r.view.mouseDrag (mouseAt (r.view, 900.0f, 519.0f - 60.0f));
+    // A drag up past the top is +24 dB; sideways it stops at its neighbours' keys.
+    const float centre = kvui::fmxedit::curveCentreY();
+    r.view.mouseDown (mouseAt (r.view, x60, centre));
+    r.view.mouseDrag (mouseAt (r.view, 900.0f, centre - 60.0f));
     auto c = live (r.p).curves[0];
     EXPECT_EQ (c.key[1], 127.0f);
     EXPECT_EQ (c.value[1], 24.0f);
     // Double-click adds at the key under the pointer; right-click removes while three remain.
-    r.view.mouseDoubleClick (mouseAt (r.view, 352.0f + 494.0f * 0.25f, 519.0f, 2));
+    r.view.mouseDoubleClick (mouseAt (r.view, 352.0f + 494.0f * 0.25f, centre, 2));
     c = live (r.p).curves[0];
     ASSERT_EQ (c.lastPoint, 3);
     EXPECT_NEAR (c.key[1], 31.75f, 1e-3f);

@@ -1,6 +1,7 @@
 #include "LibraryTestSupport.h"
 
 #include "processor/LibraryFavorites.h"
+#include "ui/KovraHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -202,4 +203,55 @@ TEST (LibraryPage, OpenFolderAndRestoreOffer)
     EXPECT_FALSE (page.restoreButton.isEnabled());
     r.select (r.user.bank ('C'));
     EXPECT_TRUE (page.restoreButton.isEnabled());
+}
+
+// The page shows what plays: the tried patch's row and category while it plays; after a bank
+// is loaded (here or any other way) no stale row stays highlighted. The category box then
+// edits, and SAVE PATCH stores, the tried patch's category, not the slot's that does not play.
+TEST (LibraryPage, ItShowsWhatPlays)
+{
+    LibraryRig r;
+    auto& p = r.processor();
+    auto& page = r.page();
+    r.rig.editor().getHeader()->selectTab (7);
+    const auto bank = r.add ("Mine.kvb", testBank());  // every patch "Keys"
+    {
+        const auto lock = p.lockSlotsForWriting();
+        p.slotCategories[0] = "Brass";
+    }
+    r.select (bank);
+    page.contentsList.selectRow (3);
+    ASSERT_EQ (loadedName (p), "P3");
+    page.refresh();
+    EXPECT_EQ (page.categoryBox.getText(), "Keys");
+
+    page.categoryBox.setSelectedId (page.categoryBox.getNumItems(), juce::sendNotificationSync);  // the last category
+    const auto chosen = page.categoryBox.getText();
+    EXPECT_EQ (p.getSlotListing().loadedPatchCategory, chosen);
+    EXPECT_EQ (p.getSlotListing().categories[0], "Brass");
+    page.savePatchButton.onClick();
+    r.prompts.answerFiles ({ r.library().getChildFile ("Tried") });
+    juce::StringArray names, categories;
+    ASSERT_TRUE (listFileContents (r.library().getChildFile ("Tried.kvq"), names, categories));
+    EXPECT_EQ (names[0], "P3");
+    EXPECT_EQ (categories[0], chosen);
+    EXPECT_EQ (p.getSlotListing().categories[0], "Brass");
+    r.select (bank);  // SAVE PATCH rescanned the library
+
+    // LOAD AS BANK: slot 1 of the bank plays, no contents row is the one that plays.
+    page.contentsList.selectRow (5);
+    ASSERT_EQ (page.getSelectedContentRow(), 5);
+    page.loadAsBankButton.onClick();
+    EXPECT_EQ (page.getSelectedContentRow(), -1);
+    EXPECT_EQ (page.contentsList.getNumSelectedRows(), 0);
+    EXPECT_EQ (page.categoryBox.getText(), "Keys");  // the slot's own now
+
+    // A program chosen by the host, shown at the editor's next tick: the same.
+    page.contentsList.selectRow (7);
+    ASSERT_EQ (page.getSelectedContentRow(), 7);
+    p.setCurrentProgram (2);
+    r.rig.editor().timerCallback();
+    EXPECT_EQ (page.getSelectedContentRow(), -1);
+    page.contentsList.selectRow (7);  // the same row tries again
+    EXPECT_EQ (loadedName (p), "P7");
 }

@@ -209,7 +209,7 @@ TEST (WavesPage, FmxWavesStepAndReachTheSound)
         int wave;
         const char* label;
     };
-    const Step steps[] = { { false, 34, "33  User" }, { false, 1, "1  Sine" }, { true, 34, "33  User" }, { true, 32, "32  Wave 7" } };
+    const Step steps[] = { { false, 34, "34  User" }, { false, 1, "1  Sine" }, { true, 34, "34  User" }, { true, 32, "32  Wave 7" } };
     for (const auto& s : steps)
     {
         view.mouseDown (uitest::mouseAt (view, 100.0f, 100.0f, 1,
@@ -256,6 +256,6 @@ TEST (WavesPage, AProgramChangeFromMidiShowsAtTheNextTick)
     pages->timerCallback();
     ASSERT_TRUE (page.getFmxWavesView()->isVisible());
     EXPECT_EQ (page.getFmxWavesView()->labelText (0), "20  Formant");
-    EXPECT_EQ (page.getFmxWavesView()->labelText (1), "33  User");
+    EXPECT_EQ (page.getFmxWavesView()->labelText (1), "34  User");
     p.releaseResources();
 }

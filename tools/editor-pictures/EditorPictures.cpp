@@ -1,5 +1,7 @@
 // Renders every page and overlay of the editor at zoom 1 and 2 into PNG files, the pictures a
-// change to the editor is judged by. Headless: the editor paints into images.
+// change to the editor is judged by. Headless: the editor paints into images. The library is
+// built first, then each zoom's sound on a processor of its own; every page is checked, as it
+// is shot, to show the values prepared for it, and the program fails when one does not.
 //
 // Usage: kovra_editor_pictures <output folder>
 
@@ -13,16 +15,24 @@
 #include "ui/framework/TabNames.h"
 #include "ui/pages/FmPage.h"
 #include "ui/pages/FmxView.h"
+#include "ui/pages/OpRow.h"
+#include "ui/pages/UserWaveEdits.h"
 #include "ui/library/LibraryPage.h"
+
+#include "patches/ExtendedParameterText.h"
+#include "processor/core/UserWaveTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -118,20 +128,30 @@ void prepareSoundPages (VantuAudioProcessor& p)
     }
 }
 
-// The sound the pictures show: something in every field of the display.
+// The user wave the pictures show: five harmonics, unlike any built-in wave.
+void userWavePoints (int16_t (&points)[userwave::kPoints])
+{
+    const double amplitudes[kvui::wavetools::kHarmonics] = { 0.9, 0.0, 0.55, 0.35, 0.0, 0.25 };
+    kvui::wavetools::applyTool (kvui::wavetools::harmonics, points, amplitudes);
+}
+
+// The sound the pictures show: something in every field of the display, tried from a file.
 void prepareSound (VantuAudioProcessor& p)
 {
     prepareFmSound (p);
-    p.setExtendedParameter (1, 7);   // OP2: saw
-    p.setExtendedParameter (2, 26);  // OP3: the user wave
-    p.setExtendedParameter (4, 15);  // OP5: formant
+    p.setExtendedParameter (xparam::W2, 7);   // saw
+    p.setExtendedParameter (xparam::W3, 26);  // the user wave
+    p.setExtendedParameter (xparam::W5, 15);  // formant
+    int16_t points[userwave::kPoints] {};
+    userWavePoints (points);
+    p.storeUserWave (points);
     prepareSoundPages (p);
     p.activeVoiceCount = 3;
     p.setDspType (1);                           // SETUP describes the emulation engine
     p.setExtendedParameter (xparam::MWHL, 90);  // the mod wheel part way up
     const auto lock = p.lockSlotsForWriting();
     p.loadedPatchName = "GLASS KEYS";
-    p.slotCategories[0] = "Keys";
+    p.loadedPatchCategory = "Keys";
 }
 
 // The FM page with its meters as the held key left them, and the sixth operator in detail.
@@ -188,6 +208,125 @@ void prepareFmxSound (VantuAudioProcessor& p)
     p.commitFmxEditsLocked();
 }
 
+// What a page shot must show of the sound prepared for it: extended values, and checks of
+// their own (the display, the voice, the FMX program). Read from the processor and the
+// editor as the shot is taken; each difference is a line of the report.
+struct Prepared
+{
+    const char* shot;  // the picture's name without its zoom prefix
+    std::vector<std::pair<int, int>> values;
+    std::function<juce::StringArray (VantuAudioProcessor&, VantuAudioProcessorEditor&)> check;
+};
+
+juce::String valueText (int row, int value)
+{
+    char text[64] {};
+    formatExtendedParameterValue (row, value, text, static_cast<int> (sizeof text));
+    return juce::String (getExtendedParameterInfo (row).name) + " " + juce::String (text);
+}
+
+// The DX sound on every page: its tried name in the display, algorithm 5.
+juce::StringArray checkDxSound (VantuAudioProcessor& p, VantuAudioProcessorEditor& editor)
+{
+    juce::StringArray wrong;
+    const auto line = editor.getHeader()->getDisplayLine1();
+    if (! line.startsWith ("TRY GLASS KEYS") || ! line.endsWith ("KEYS"))
+        wrong.add ("the display reads \"" + line + "\", prepared TRY GLASS KEYS ... KEYS");
+    if (p.readVoiceByte (dx7::global::kAlgorithm) != 4)
+        wrong.add ("algorithm " + juce::String (p.readVoiceByte (dx7::global::kAlgorithm) + 1) + ", prepared 5");
+    return wrong;
+}
+
+juce::StringArray checkUserWave (VantuAudioProcessor& p, VantuAudioProcessorEditor& editor)
+{
+    auto wrong = checkDxSound (p, editor);
+    int16_t prepared[userwave::kPoints] {}, live[userwave::kPoints] {};
+    userWavePoints (prepared);
+    userwave::loadPoints (p.liveUserWave, live);
+    if (! std::equal (std::begin (prepared), std::end (prepared), std::begin (live)))
+        wrong.add ("the user wave is not the one drawn");
+    return wrong;
+}
+
+juce::StringArray checkGlobalFilter (VantuAudioProcessor& p, VantuAudioProcessorEditor& editor)
+{
+    auto wrong = checkDxSound (p, editor);
+    const float cutoff = p.globalControls[globalctl::kCutoff]->getHostValue();
+    if (std::abs (cutoff - 0.8f) > 1e-6f)
+        wrong.add ("CUTOFF " + juce::String (cutoff) + ", prepared 0.8");
+    return wrong;
+}
+
+// The 6-Op Stack template: only OP1 reaches the output, and only its row says CARRIER.
+juce::StringArray checkOneCarrier (VantuAudioProcessor& p, VantuAudioProcessorEditor& editor)
+{
+    auto wrong = checkDxSound (p, editor);
+    if (auto* fm = dynamic_cast<kvui::FmPage*> (editor.getPages()->getPage (0)))
+        for (int n = 1; n <= 6; ++n)
+            if (fm->getRow (n).showsCarrier() != (n == 1))
+                wrong.add ("OP" + juce::String (n) + "'s row reads " + (n == 1 ? "MOD" : "CARRIER"));
+    return wrong;
+}
+
+juce::StringArray checkFmxSound (VantuAudioProcessor& p, VantuAudioProcessorEditor&)
+{
+    juce::StringArray wrong;
+    const auto lock = p.lockSlotsForWriting();
+    const auto& program = p.editFmxProgram;
+    if (p.liveFmxBytes.empty())
+        wrong.add ("the sound has no FMX program");
+    const uint8_t waves[] = { 1, 5, 34, 3, 20, 12 };
+    for (int i = 0; i < 6; ++i)
+        if (program.unitWave[i] != waves[i])
+            wrong.add (juce::String ("operator ") + "ABCDEF"[i] + " wave " + juce::String (program.unitWave[i]) + ", prepared "
+                       + juce::String (waves[i]));
+    const auto& env = program.envelopes[0];
+    if (env.lastPoint != 4 || env.loopStart != 1 || env.loopEnd != 3)
+        wrong.add ("envelope A is not the looped one of five points");
+    return wrong;
+}
+
+const std::vector<Prepared>& preparedShots()
+{
+    using namespace xparam;
+    static const std::vector<Prepared> shots = {
+        { "page-1-fm", { { W6, 6 }, { P3, -30 }, { P5, 30 }, { B1, 2 }, { MXON, 0 } }, checkDxSound },
+        { "page-2-easy", { { MSUS, 30 }, { CHMX, 20 }, { DLMX, 15 }, { RVMX, 25 } }, checkDxSound },
+        { "page-3-waves", { { W1, 0 }, { W2, 7 }, { W3, 26 }, { W5, 15 }, { W6, 6 } }, checkUserWave },
+        { "page-4-filter",
+          { { FMOD, 1 }, { FCUT, 70 }, { FRES, 45 }, { FENV, 40 }, { FEA, 10 }, { FED, 64 }, { FES, 40 }, { FER, 60 } },
+          checkDxSound },
+        { "page-5-analog", { { ALVL, 30 }, { AWAV, 1 }, { APW, 40 }, { AENM, 0 } }, checkDxSound },
+        { "page-5-analog-own-adsr", { { ALVL, 30 }, { AWAV, 1 }, { APW, 40 }, { AENM, 1 } }, checkDxSound },
+        { "page-6-mod", { { L2SH, 4 }, { L2TR, 20 } }, checkGlobalFilter },
+        { "page-7-fx", {}, checkDxSound },
+        { "page-1-fm-matrix", { { MXON, 1 }, { MO1, 99 }, { MO2, 0 }, { MO3, 99 }, { MO5, 99 } }, checkDxSound },
+        { "page-1-fm-stack", { { MXON, 1 }, { MO1, 99 }, { MO2, 0 }, { MO3, 0 }, { MO4, 0 }, { MO5, 0 }, { MO6, 0 } },
+          checkOneCarrier },
+        { "page-3-waves-fmx", {}, checkFmxSound },
+        { "page-1-fm-fmx-a", {}, checkFmxSound },
+        { "page-1-fm-fmx-pitch", {}, checkFmxSound },
+    };
+    return shots;
+}
+
+// What the shot shows other than what was prepared for it; nothing for a shot without.
+juce::StringArray mismatches (const juce::String& shot, VantuAudioProcessor& p, VantuAudioProcessorEditor& editor)
+{
+    juce::StringArray wrong;
+    for (const auto& prepared : preparedShots())
+    {
+        if (shot != prepared.shot)
+            continue;
+        for (const auto& [row, value] : prepared.values)
+            if (p.getExtendedParameter (row) != value)
+                wrong.add (valueText (row, p.getExtendedParameter (row)) + ", prepared " + valueText (row, value));
+        if (prepared.check)
+            wrong.addArray (prepared.check (p, editor));
+    }
+    return wrong;
+}
+
 // A left press at (x, y) of the component, as the main mouse source gives it.
 void pressAt (juce::Component& c, float x, float y)
 {
@@ -198,9 +337,11 @@ void pressAt (juce::Component& c, float x, float y)
 }
 
 // A library with something of every kind in it: banks and a patch of the user's, a DX7
-// SysEx bank, and two favorites.
-void prepareLibrary (VantuAudioProcessor& p)
+// SysEx bank, and two favorites. Built before the sounds, by a processor of its own: its
+// program changes would replace a sound prepared before them.
+void prepareLibrary()
 {
+    VantuAudioProcessor p;
     const auto library = userfolders::libraryFolder();
     library.getChildFile ("User").createDirectory();
     library.getChildFile ("DX7").createDirectory();
@@ -252,7 +393,10 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bo
     const auto shoot = [&] (const juce::String& name) {
         header.timerCallback();
         const bool written = writeShot (editor, editor.getLocalBounds(), folder.getChildFile (prefix + name + ".png"));
-        ok = ok && written;
+        const auto wrong = mismatches (name, p, editor);
+        for (const auto& w : wrong)
+            std::cout << "MISMATCH " << prefix << name << ": " << w << "\n";
+        ok = ok && written && wrong.isEmpty();
     };
 
     if (fmxSound)
@@ -287,9 +431,13 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bo
     header.selectTab (0);
     if (auto* fm = dynamic_cast<kvui::FmPage*> (editor.getPages()->getPage (0)))
     {
-        fm->matrixButton.onClick();  // the matrix from the algorithm, then off again
+        fm->matrixButton.onClick();  // the matrix from the algorithm
         shoot ("page-1-fm-matrix");
-        fm->matrixButton.onClick();
+        for (int i = 0; i < fm->templateBox.getNumItems(); ++i)  // a template of a single carrier
+            if (fm->templateBox.getItemText (i) == "6-Op Stack")
+                fm->templateBox.setSelectedId (fm->templateBox.getItemId (i), juce::sendNotificationSync);
+        shoot ("page-1-fm-stack");
+        fm->matrixButton.onClick();  // off again
     }
     editor.showSettingsBox();
     shoot ("setup");
@@ -335,13 +483,19 @@ int main (int argc, char** argv)
         const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
         if (folder.createDirectory())
         {
-            VantuAudioProcessor dx, fmx;
-            prepareSound (dx);
-            prepareSound (fmx);
-            prepareFmxSound (fmx);
-            prepareLibrary (dx);
-            ok = renderAll (dx, 1.0f, folder, false) && renderAll (dx, 2.0f, folder, false)
-                 && renderAll (fmx, 1.0f, folder, true) && renderAll (fmx, 2.0f, folder, true);
+            prepareLibrary();
+            ok = true;
+            for (float zoom : { 1.0f, 2.0f })
+                for (bool fmxSound : { false, true })
+                {
+                    // Each zoom's pictures from the sound as prepared: the BANKS page tries
+                    // a patch of its own.
+                    VantuAudioProcessor p;
+                    prepareSound (p);
+                    if (fmxSound)
+                        prepareFmxSound (p);
+                    ok = renderAll (p, zoom, folder, fmxSound) && ok;
+                }
         }
     }
     std::filesystem::remove_all (home);

@@ -30,6 +30,12 @@ void DxChoice::setCtrl (Ctrl* control)
         ctrl->bind (&comboBox);
 }
 
+void DxChoice::followValue()
+{
+    if (ctrl != nullptr && ctrl->comboBox == &comboBox)
+        ctrl->refreshWidgets();
+}
+
 void DxChoice::resized()
 {
     auto r = getLocalBounds();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueReadout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ctrl;
@@ -8,7 +10,7 @@ namespace kvui
 {
 // A labelled combo box bound to one parameter object, item i (id i + 1) standing for the DX
 // value i; a choice reaches the object, which tells the host. Message thread.
-class DxChoice : public juce::Component
+class DxChoice : public juce::Component, public ValueReadout
 {
 public:
     static constexpr int kLabelHeight = 13;
@@ -19,6 +21,9 @@ public:
     // Binds the box to another object (null: none); the old one keeps no widget.
     void setCtrl (Ctrl* control);
     Ctrl* getCtrl() const noexcept { return ctrl; }
+
+    // The widget shows the object's value.
+    void followValue() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;

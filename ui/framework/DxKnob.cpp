@@ -27,6 +27,8 @@ DxKnob::DxKnob (Ctrl* control, double minimum, double maximum, double interval, 
     if (minimum < 0.0)
         slider.setColour (juce::Slider::rotarySliderFillColourId, Palette::gold);
     addAndMakeVisible (slider);
+    // After the object's own listener: the text shows the value the movement set.
+    slider.onValueChange = [this] { showValueText(); };
     setCtrl (control);
 }
 
@@ -46,7 +48,26 @@ void DxKnob::setCtrl (Ctrl* control)
     ctrl = control;
     if (ctrl != nullptr)
         ctrl->bind (&slider);
+    shownText.clear();
+    showValueText();
     repaint();
+}
+
+void DxKnob::followValue()
+{
+    if (ctrl != nullptr && ctrl->slider == &slider && ! slider.isMouseButtonDown())
+        ctrl->refreshWidgets();
+    showValueText();
+}
+
+void DxKnob::showValueText()
+{
+    const auto text = ctrl != nullptr ? ctrl->getValueText() : juce::String();
+    if (text != shownText)
+    {
+        shownText = text;
+        repaint();
+    }
 }
 
 void DxKnob::parentHierarchyChanged()
@@ -86,7 +107,7 @@ void DxKnob::paint (juce::Graphics& g)
     {
         g.setColour (Palette::teal.brighter (0.45f));
         g.setFont (Fonts::dxValue());
-        g.drawFittedText (ctrl->getValueText(), 0, h - kValueHeight, w, kValueHeight, juce::Justification::centred, 1);
+        g.drawFittedText (shownText, 0, h - kValueHeight, w, kValueHeight, juce::Justification::centred, 1);
     }
 }
 } // namespace kvui

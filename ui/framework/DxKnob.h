@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueReadout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ctrl;
@@ -10,8 +12,9 @@ namespace kvui
 // extended parameter): its label on top, the object's value text below. Every movement goes
 // to the object, which tells the host as one gesture; the knob writes nothing itself. A
 // compact knob has no label band. A minimum below 0 makes a gold knob whose arc starts at
-// the centre. Message thread.
-class DxKnob : public juce::Component
+// the centre. The value text follows every change of the value (ValueReadout), and the
+// slider's pop-up bubble shows the same text. Message thread.
+class DxKnob : public juce::Component, public ValueReadout
 {
 public:
     static constexpr int kLabelHeight = 12;
@@ -29,6 +32,11 @@ public:
     void setCtrl (Ctrl* control);
     Ctrl* getCtrl() const noexcept { return ctrl; }
 
+    // The slider at the object's value, unless the mouse holds it, and its value text.
+    void followValue() override;
+    // The value text as painted.
+    const juce::String& getShownText() const noexcept { return shownText; }
+
     void parentHierarchyChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -42,7 +50,11 @@ public:
     const bool compact;
 
 private:
+    // The object's value text, repainted when it differs from the one shown.
+    void showValueText();
+
     Ctrl* ctrl = nullptr;
+    juce::String shownText;
 
     JUCE_DECLARE_NON_COPYABLE (DxKnob)
 };

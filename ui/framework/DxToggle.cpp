@@ -24,6 +24,12 @@ DxToggle::~DxToggle()
     releaseCtrl (ctrl, button);
 }
 
+void DxToggle::followValue()
+{
+    if (ctrl != nullptr && ctrl->button == &button)
+        ctrl->refreshWidgets();
+}
+
 void DxToggle::resized()
 {
     auto r = getLocalBounds();

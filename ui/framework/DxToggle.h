@@ -2,6 +2,8 @@
 
 #include "LabelToggle.h"
 
+#include "ValueReadout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Ctrl;
@@ -10,7 +12,7 @@ namespace kvui
 {
 // An on/off button bound to one parameter object: a click toggles it and the object sets
 // the parameter (on = 1) and tells the host. An optional label sits above it. Message thread.
-class DxToggle : public juce::Component
+class DxToggle : public juce::Component, public ValueReadout
 {
 public:
     static constexpr int kLabelHeight = 13;
@@ -19,6 +21,9 @@ public:
     ~DxToggle() override;
 
     Ctrl* getCtrl() const noexcept { return ctrl; }
+
+    // The widget shows the object's value.
+    void followValue() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -8,7 +8,7 @@
 
 #include "engine/params/ExtendedParameters.h"
 #include "patches/ExtendedParameterText.h"
-#include "processor/Ctrl.h"
+#include "processor/VantuAudioProcessor.h"
 
 namespace kvui
 {
@@ -37,6 +37,15 @@ XChoice::XChoice (VantuAudioProcessor* p, int index, const juce::String& labelTe
 XChoice::~XChoice()
 {
     releaseCtrl (extendedControl (processor, parameterIndex), comboBox);
+}
+
+void XChoice::followValue()
+{
+    if (processor == nullptr)
+        return;
+    const int id = processor->getExtendedParameter (parameterIndex) - getExtendedParameterInfo (parameterIndex).minValue + 1;
+    if (id != comboBox.getSelectedId())
+        comboBox.setSelectedId (id, juce::dontSendNotification);
 }
 
 void XChoice::resized()

@@ -37,6 +37,9 @@ XKnob::XKnob (VantuAudioProcessor* p, int index, const juce::String& labelText)
     if (auto* control = extendedControl (processor, index))
         control->bind (&slider);
     slider.setTooltip (juce::String (row.name) + " (double-click: default)");
+    // After the object's own listener: the text shows the value the movement set.
+    slider.onValueChange = [this] { showValueText(); };
+    showValueText();
 }
 
 XKnob::~XKnob()
@@ -60,17 +63,39 @@ void XKnob::parentHierarchyChanged()
         slider.setPopupDisplayEnabled (true, true, top, kPopupMs);
 }
 
+int XKnob::value() const
+{
+    return processor != nullptr ? processor->getExtendedParameter (parameterIndex) : getExtendedParameterInfo (parameterIndex).defaultValue;
+}
+
+void XKnob::followValue()
+{
+    const int v = value();
+    if (v != static_cast<int> (slider.getValue()) && ! slider.isMouseButtonDown())
+        slider.setValue (v, juce::dontSendNotification);
+    showValueText();
+}
+
+void XKnob::showValueText()
+{
+    char text[64] {};
+    formatExtendedParameterValue (parameterIndex, value(), text, static_cast<int> (sizeof text));
+    const juce::String now (text);
+    if (now != shownText)
+    {
+        shownText = now;
+        repaint();
+    }
+}
+
 void XKnob::paint (juce::Graphics& g)
 {
     g.setColour (Palette::text);
     g.setFont (Fonts::label());
     g.drawFittedText (label, 0, 0, getWidth(), kLabelHeight, juce::Justification::centred, 1);
 
-    char text[64] {};
-    const int value = processor != nullptr ? processor->getExtendedParameter (parameterIndex) : 0;
-    formatExtendedParameterValue (parameterIndex, value, text, static_cast<int> (sizeof text));
     g.setColour (Palette::teal.brighter (0.4f));
     g.setFont (Fonts::value());
-    g.drawFittedText (juce::String (text), 0, getHeight() - 14, getWidth(), 14, juce::Justification::centred, 1);
+    g.drawFittedText (shownText, 0, getHeight() - 14, getWidth(), 14, juce::Justification::centred, 1);
 }
 } // namespace kvui

@@ -1,6 +1,7 @@
 #include "XPage.h"
 
 #include "AnimatedView.h"
+#include "ValueReadout.h"
 
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
@@ -66,26 +67,15 @@ void XPage::tick (bool changed)
     for (auto* child : getChildren())
         if (dynamic_cast<AnimatedView*> (child) != nullptr)
             child->repaint();
+    // Values the change counter does not count (the host's global parameters, voice bytes).
+    followReadouts (*this);
 }
 
 void XPage::refresh()
 {
     if (processor == nullptr)
         return;
-    for (auto* knob : knobs)
-    {
-        const int v = processor->getExtendedParameter (knob->parameterIndex);
-        if (v != static_cast<int> (knob->slider.getValue()))
-            knob->slider.setValue (v, juce::dontSendNotification);
-        knob->repaint();  // the value text may have changed
-    }
-    for (auto* choice : choices)
-    {
-        const int id = processor->getExtendedParameter (choice->parameterIndex)
-                       - getExtendedParameterInfo (choice->parameterIndex).minValue + 1;
-        if (id != choice->comboBox.getSelectedId())
-            choice->comboBox.setSelectedId (id, juce::dontSendNotification);
-    }
+    followReadouts (*this);
     for (auto* view : views)
         view->repaint();
 }

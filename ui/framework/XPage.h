@@ -44,12 +44,13 @@ public:
         return adopt (ownedComponents, std::move (child), bounds);
     }
 
-    // Every knob and choice shows the processor's value; every view is repainted. Overrides
-    // call it first.
+    // Every widget that shows a value (ValueReadout) shows the processor's value; every view
+    // is repainted. Overrides call it first.
     virtual void refresh();
     // The editor's clock tick while the page shows: after the processor's settings changed
     // (changed), a refresh; otherwise the animated views (live scope, carrier envelopes)
-    // repaint. Pages with views of their own that follow the sound add to it.
+    // repaint and the widgets follow values the change counter does not count. Pages with
+    // views of their own that follow the sound add to it.
     virtual void tick (bool changed);
 
     void paint (juce::Graphics&) override;

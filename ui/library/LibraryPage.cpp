@@ -175,10 +175,14 @@ void LibraryPage::buildButtons()
     addChildComponent (nextPageButton);
 
     categoryBox.addItemList (categoryChoices ("- category -"), 1);  // item id = category index + 1
+    // The category of what plays: a tried patch's own, else the current slot's.
     categoryBox.onChange = [this] {
         {
             const auto lock = processor->lockSlotsForWriting();
-            processor->slotCategories[processor->getCurrentProgram()] = selectedCategory();
+            if (processor->loadedPatchName.isNotEmpty())
+                processor->loadedPatchCategory = selectedCategory();
+            else
+                processor->slotCategories[processor->getCurrentProgram()] = selectedCategory();
         }
         takeListing();
         bankList.repaint();
@@ -286,7 +290,12 @@ void LibraryPage::refresh()
                              : "BANK: " + l.bankName,
                        juce::dontSendNotification);
 
-    categoryBox.setSelectedId (categoryIndex (l.categories[program]) + 1, juce::dontSendNotification);
+    const bool tried = l.loadedPatchName.isNotEmpty();
+    categoryBox.setSelectedId (categoryIndex (tried ? l.loadedPatchCategory : l.categories[program]) + 1, juce::dontSendNotification);
+    // The highlighted contents row is the patch that plays; once a slot plays again (a bank
+    // loaded, a program chosen here, by the host or by MIDI) it highlights nothing.
+    if (! tried && selectedContentRow >= 0)
+        forgetTriedRow();
 
     if (program != lastShownProgram)
     {
@@ -366,11 +375,16 @@ void LibraryPage::selectLibraryRow (int row)
 
 void LibraryPage::showNewContents()
 {
+    forgetTriedRow();
+    contentsList.updateContent();
+}
+
+void LibraryPage::forgetTriedRow()
+{
     selectedContentRow = -1;
     selectionMuted = true;
     contentsList.deselectAllRows();
     selectionMuted = false;
-    contentsList.updateContent();
     contentsList.repaint();
 }
 

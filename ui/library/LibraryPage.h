@@ -111,6 +111,8 @@ private:
     void refreshEditor();
     // The contents list shows contentNames as they are now, no row selected (and none tried).
     void showNewContents();
+    // No contents row selected or highlighted as the patch that plays.
+    void forgetTriedRow();
     // The slots' names and categories, the bank and the loaded patch as one snapshot (a state
     // restore on the host's thread rewrites them all); taken by refresh and before reading.
     const SlotListing& takeListing();

@@ -10,8 +10,7 @@ namespace kvui
 {
 namespace
 {
-constexpr float kHandleDiameter = 9.0f;
-constexpr float kPitchCentre = 0.49494952f;  // level 50 of 99, from the top
+constexpr int kPitchCentre = 50;
 constexpr int kCaptionGap = 8;
 constexpr float kCaptionSqueeze = 0.8f;
 } // namespace
@@ -109,17 +108,17 @@ void DxEnvEditor::paint (juce::Graphics& g)
     g.setColour (Palette::graphBackground);
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
 
+    // The grid quarters the levels, 99 to 0.
+    const auto geo = geometry();
+    const float top = geo.levelY (99), bottom = geo.levelY (0);
     g.setColour (Palette::grid);
     for (int i = 1; i <= 3; ++i)
-    {
-        const int y = static_cast<int> (static_cast<float> (i) * (h - 22.0f) * 0.25f + 8.0f);
-        g.drawHorizontalLine (y, 4.0f, w - 4.0f);
-    }
+        g.drawHorizontalLine (static_cast<int> (top + static_cast<float> (i) * (bottom - top) * 0.25f), 4.0f, w - 4.0f);
     const bool pitch = op == kPitchEnvelope;
     if (pitch)
     {
         g.setColour (Palette::gold.withAlpha (0.4f));
-        g.drawHorizontalLine (static_cast<int> ((h - 22.0f) * kPitchCentre + 8.0f), 4.0f, w - 4.0f);
+        g.drawHorizontalLine (static_cast<int> (geo.levelY (kPitchCentre)), 4.0f, w - 4.0f);
     }
 
     const auto p = currentPoints();
@@ -129,8 +128,8 @@ void DxEnvEditor::paint (juce::Graphics& g)
     for (size_t i = 1; i < p.size(); ++i)
         curve.lineTo (p[i]);
     juce::Path area (curve);
-    area.lineTo (p[5].x, h - 14.0f);
-    area.lineTo (p[0].x, h - 14.0f);
+    area.lineTo (p[5].x, bottom);
+    area.lineTo (p[0].x, bottom);
     area.closeSubPath();
     g.setGradientFill (juce::ColourGradient::vertical (colour.withAlpha (0.35f), 0.0f, colour.withAlpha (0.03f), h));
     g.fillPath (area);
@@ -146,22 +145,21 @@ void DxEnvEditor::paint (juce::Graphics& g)
     g.setColour (Palette::red.brighter (0.4f));
     g.fillPath (dashed);
 
+    const auto layout = geo.layout (p);
     g.setFont (Fonts::graphNote());
     for (int i = 0; i < DxEnvelopeGeometry::kHandles; ++i)
     {
-        const auto at = p[static_cast<size_t> (DxEnvelopeGeometry::handlePoint (i))];
         g.setColour (i == dragged ? Palette::gold : Palette::text);
-        g.fillEllipse (at.x - kHandleDiameter / 2.0f, at.y - kHandleDiameter / 2.0f, kHandleDiameter, kHandleDiameter);
+        g.fillEllipse (layout.handles[static_cast<size_t> (i)]);
         g.setColour (Palette::textDim);
-        g.drawText (juce::String (i + 1), static_cast<int> (at.x) - 6, static_cast<int> (at.y) - 17, 12, 10,
-                    juce::Justification::centred, true);
+        g.drawText (juce::String (i + 1), layout.numbers[static_cast<size_t> (i)], juce::Justification::centred, false);
     }
 
     // The values on the left; the caption right-justified in what they leave, squeezed
     // rather than drawn over them in a narrow editor.
     g.setColour (Palette::textDim);
     const auto values = valuesText();
-    const int lineY = static_cast<int> (h) - 13, lineW = static_cast<int> (w) - 12;
+    const int lineY = static_cast<int> (layout.caption.getY()), lineW = static_cast<int> (w) - 12;
     g.drawText (values, 6, lineY, lineW, 12, juce::Justification::centredLeft, true);
     const int used = juce::roundToInt (g.getCurrentFont().getStringWidthFloat (values)) + kCaptionGap;
     g.drawFittedText (captionText(), 6 + used, lineY, lineW - used, 12, juce::Justification::centredRight, 1, kCaptionSqueeze);

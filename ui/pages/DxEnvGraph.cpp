@@ -1,7 +1,5 @@
 #include "DxEnvGraph.h"
 
-#include "OpRowValues.h"
-
 #include "ui/framework/GraphBackground.h"
 #include "ui/look/Fonts.h"
 #include "ui/look/Palette.h"
@@ -9,6 +7,7 @@
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
 #include "processor/VantuAudioProcessor.h"
+#include "processor/core/NoteOutputRole.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -45,13 +44,13 @@ double DxEnvGraph::segmentSeconds (int rate, int fromLevel, int toLevel) noexcep
     return 0.0025 * std::exp (0.1 * (99 - rate)) * (0.15 + 0.85 * std::abs (toLevel - fromLevel) / 99.0);
 }
 
-std::vector<DxEnvGraph::Curve> DxEnvGraph::carrierCurves (const uint8_t* voice, Macros macros, float w, float h)
+std::vector<DxEnvGraph::Curve> DxEnvGraph::carrierCurves (const uint8_t* voice, const std::array<bool, 6>& carriers,
+                                                         Macros macros, float w, float h)
 {
     std::vector<Curve> curves;
-    const int algorithm = voice[dx7::global::kAlgorithm] & 31;
     for (int op = 1; op <= dx7::kNumOperators; ++op)
     {
-        if (! isCarrierInAlgorithm (algorithm, op))
+        if (! carriers[static_cast<size_t> (op - 1)])
             continue;
         const uint8_t* block = voice + dx7::operatorOffset (6 - op);
         const uint8_t* rate = block + dx7::op::kEgRate1;
@@ -80,15 +79,19 @@ std::vector<DxEnvGraph::Curve> DxEnvGraph::carrierCurves (const uint8_t* voice, 
 std::vector<DxEnvGraph::Curve> DxEnvGraph::currentCurves() const
 {
     uint8_t voice[dx7::kVoiceSize] {};
+    std::array<bool, 6> carriers {};
     Macros macros;
     if (processor != nullptr)
     {
         for (int i = 0; i < dx7::kVoiceSize; ++i)
             voice[i] = static_cast<uint8_t> (juce::jmin (processor->readVoiceByte (i), dx7::voiceByteMax (i)));
+        for (int n = 1; n <= dx7::kNumOperators; ++n)
+            carriers[static_cast<size_t> (n - 1)]
+                = reachesNoteOutput (voice[dx7::global::kAlgorithm], processor->liveExtendedParameters, n);
         macros = { processor->getExtendedParameter (xparam::MATK), processor->getExtendedParameter (xparam::MDEC),
                    processor->getExtendedParameter (xparam::MSUS), processor->getExtendedParameter (xparam::MREL) };
     }
-    return carrierCurves (voice, macros, static_cast<float> (getWidth()), static_cast<float> (getHeight()));
+    return carrierCurves (voice, carriers, macros, static_cast<float> (getWidth()), static_cast<float> (getHeight()));
 }
 
 void DxEnvGraph::paint (juce::Graphics& g)

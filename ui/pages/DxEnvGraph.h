@@ -12,7 +12,8 @@ class VantuAudioProcessor;
 
 namespace kvui
 {
-// The amplitude envelopes of the DX voice's carriers with the four amplitude macros applied,
+// The amplitude envelopes of the DX voice's carriers (the operators that play into the note
+// output, by the algorithm or in matrix mode by the matrix outputs) with the four amplitude macros applied,
 // on a logarithmic time axis (30 s at the right edge). It repaints on every tick while its
 // page shows, so it follows voice edits, which do not move the change counter. Message thread.
 class DxEnvGraph : public juce::Component, public AnimatedView
@@ -37,10 +38,12 @@ public:
 
     // The approximate seconds of a segment at a DX rate between two levels (0..99).
     static double segmentSeconds (int rate, int fromLevel, int toLevel) noexcept;
-    // The curves of a voice's carriers, lowest operator first, in a graph of w x h. The voice
-    // is 155 bytes, each within its DX range.
-    static std::vector<Curve> carrierCurves (const uint8_t* voice, Macros macros, float w, float h);
-    // The curves paint draws: the processor's voice, each byte clamped to its range, and macros.
+    // The curves of a voice's carriers (carriers[n - 1] for operator n), lowest operator
+    // first, in a graph of w x h. The voice is 155 bytes, each within its DX range.
+    static std::vector<Curve> carrierCurves (const uint8_t* voice, const std::array<bool, 6>& carriers, Macros macros,
+                                             float w, float h);
+    // The curves paint draws: the processor's voice, each byte clamped to its range, the
+    // operators that reach the note output (by the matrix in matrix mode) and the macros.
     std::vector<Curve> currentCurves() const;
 
     void paint (juce::Graphics&) override;

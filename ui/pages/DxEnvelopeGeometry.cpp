@@ -7,8 +7,13 @@ namespace kvui
 namespace
 {
 constexpr float kMax = 99.0f;
-constexpr float kLeft = 8.0f, kTop = 8.0f;
-constexpr float kHeightLess = 22.0f, kWidthLess = 16.0f;
+// Level 99 lies 16 pixels below the top, room for a handle's number above it; level 0 lies
+// 19 pixels above the bottom, so that its handle ends above the 13-pixel caption line.
+constexpr float kLeft = 8.0f, kTop = 16.0f;
+constexpr float kHeightLess = 35.0f, kWidthLess = 16.0f;
+constexpr float kCaptionHeight = 13.0f;
+constexpr float kNumberWidth = 8.0f, kNumberHeight = 10.0f;
+constexpr float kNumberAbove = 15.0f;  // from the handle's centre to its number's top
 constexpr float kMinSegment = 6.0f;
 constexpr float kSegmentShare = 0.21f, kPlateauShare = 0.14f;
 
@@ -67,5 +72,26 @@ std::optional<DxEnvelopeGeometry::RateAndLevel> DxEnvelopeGeometry::dragValues (
     if (! (std::isfinite (level) && std::isfinite (rate)))
         return std::nullopt;
     return RateAndLevel { toDx (rate), toDx (level) };
+}
+
+DxEnvelopeGeometry::Layout DxEnvelopeGeometry::layout (const std::array<juce::Point<float>, 6>& p) const noexcept
+{
+    Layout l;
+    l.caption = { 0.0f, h - kCaptionHeight, w, kCaptionHeight };
+    for (int i = 0; i < kHandles; ++i)
+    {
+        const auto at = p[static_cast<size_t> (handlePoint (i))];
+        l.handles[static_cast<size_t> (i)] = juce::Rectangle<float> (kHandleDiameter, kHandleDiameter).withCentre (at);
+        auto number = juce::Rectangle<float> (at.x - kNumberWidth / 2.0f, at.y - kNumberAbove, kNumberWidth, kNumberHeight);
+        // Numbers of handles that fall together stand side by side, in handle order.
+        for (int j = 0; j < i; ++j)
+        {
+            const auto& earlier = l.numbers[static_cast<size_t> (j)];
+            if (number.intersects (earlier))
+                number.setX (earlier.getRight());
+        }
+        l.numbers[static_cast<size_t> (i)] = number;
+    }
+    return l;
 }
 } // namespace kvui

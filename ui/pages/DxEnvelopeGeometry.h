@@ -11,13 +11,19 @@ namespace kvui
 // each after it (a higher rate, a shorter segment), P4 the end of a sustain plateau of fixed
 // width and P5 the end of the release. The four handles are P1, P2, P3 and P5; handle i sets
 // rate i + 1 and level i + 1.
+//
+// The levels run from 16 pixels below the top to just above the caption line at the bottom,
+// so that no handle covers the "R ... L ..." values; each handle's number sits above it,
+// beside the numbers of handles that fall on the same spot.
 struct DxEnvelopeGeometry
 {
     static constexpr int kHandles = 4;
     static constexpr float kGrabRadius = 20.0f;
+    static constexpr float kHandleDiameter = 9.0f;
 
     float w, h;
 
+    // Level 99 at the top, level 0 at the bottom of the handle area.
     float levelY (int level) const noexcept;
     float segmentWidth (int rate) const noexcept;
     // P0..P5 of rates R1..R4 and levels L1..L4 (0..99).
@@ -39,5 +45,13 @@ struct DxEnvelopeGeometry
     };
     std::optional<RateAndLevel> dragValues (const std::array<juce::Point<float>, 6>& p, int handle,
                                             juce::Point<float> position) const noexcept;
+
+    // What paint draws where: the handles' dots, their numbers and the caption line.
+    struct Layout
+    {
+        std::array<juce::Rectangle<float>, kHandles> handles, numbers;
+        juce::Rectangle<float> caption;
+    };
+    Layout layout (const std::array<juce::Point<float>, 6>& p) const noexcept;
 };
 } // namespace kvui

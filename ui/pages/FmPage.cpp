@@ -188,20 +188,9 @@ void FmPage::refresh()
     for (int i : { kAlgorithmKnob, kFeedbackKnob })
         globalKnobs[i]->setAlpha (matrix ? kMatrixModeAlpha : 1.0f);
 
-    // Values that moved without a host parameter (matrix templates, other pages) show too.
-    auto refreshKnob = [] (DxKnob* knob) {
-        if (auto* c = knob->getCtrl(); c != nullptr && c->slider == &knob->slider)
-            c->refreshWidgets();
-        knob->repaint();
-    };
-    for (auto* list : { &globalKnobs, &envelopeKnobs, &scalingKnobs })
-        for (auto* knob : *list)
-            refreshKnob (knob);
+    // The widgets followed their values in XPage::refresh; the rows' roles may have changed.
     for (auto* row : rows)
-    {
-        row->refreshWidgets();
         row->repaint();
-    }
 }
 
 void FmPage::tick (bool changed)

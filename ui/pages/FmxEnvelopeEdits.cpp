@@ -8,13 +8,15 @@ namespace kvui::fmxedit
 namespace
 {
 constexpr float kAxisLeft = 354.0f, kAxisWidth = 490.0f;
-constexpr float kCurveLeft = 352.0f, kCurveWidth = 494.0f, kCurveCentre = 519.0f, kCurveHalf = 44.1f;
+// The key curves' values run between 490 and 558, below their caption line.
+constexpr float kCurveLeft = 352.0f, kCurveWidth = 494.0f, kCurveCentre = 524.0f, kCurveHalf = 34.0f;
 constexpr float kHitRadius = 10.0f;
 
-// Pixels from the graph's base line (level 0) up to level 1.
+// Pixels from the graph's base line (level 0) up to level 1: level 1 lies at y 292, below
+// the status line and the LOOP and TEMPO buttons, so no point covers them.
 float levelHeight (bool pitch) noexcept
 {
-    return pitch ? 135.0f : 180.0f;
+    return pitch ? 126.0f : 164.0f;
 }
 
 int heldLastPoint (int32_t lastPoint) noexcept
@@ -250,6 +252,11 @@ float curveRange (int curve) noexcept
 Point curvePointAt (const xdsp::FmxCurve& c, int i, float range) noexcept
 {
     return { kCurveLeft + kCurveWidth * c.key[i] / 127.0f, kCurveCentre - kCurveHalf * c.value[i] / range };
+}
+
+float curveCentreY() noexcept
+{
+    return kCurveCentre;
 }
 
 float keyAtX (float x) noexcept

@@ -54,6 +54,7 @@ xdsp::FmxEnvelope oneShotLine (const xdsp::FmxEnvelope& envelope) noexcept;
 // The key-scaling graph of curve c: keys 0..127, values within +-range (24 dB for A-F, 64
 // semitones for X and Z).
 float curveRange (int curve) noexcept;
+float curveCentreY() noexcept;  // value 0
 Point curvePointAt (const xdsp::FmxCurve& curve, int i, float range) noexcept;
 float keyAtX (float x) noexcept;
 float curveValueAtY (float y, float range) noexcept;

@@ -29,4 +29,7 @@ inline int tableRowY (int row) { return 44 + 18 * row; }
 inline juce::Rectangle<int> envelopeTab (int t) { return { 346 + 56 * t, 244, 52, 18 }; }
 inline juce::Rectangle<int> envelopeBox (bool pitch) { return { 346, 268, 506, pitch ? 300 : 196 }; }
 inline const juce::Rectangle<int> curveBox { 346, 470, 506, 98 };
+// The text lines inside the graphs, which no point may cover.
+inline const juce::Rectangle<int> statusLine { 354, 272, 370, 12 };
+inline const juce::Rectangle<int> curveCaption { 354, 473, 400, 12 };
 } // namespace kvui::FmxViewLayout

@@ -24,6 +24,11 @@ void text (juce::Graphics& g, const juce::String& s, int x, int y, int w, int h,
 {
     g.drawText (s, x, y, w, h, j, true);
 }
+
+void text (juce::Graphics& g, const juce::String& s, juce::Rectangle<int> r)
+{
+    text (g, s, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+}
 } // namespace
 
 void FmxView::paint (juce::Graphics& g)
@@ -209,7 +214,9 @@ void FmxView::paintEnvelope (juce::Graphics& g, const xdsp::FmxProgram& program)
         if (loopPoint)
         {
             g.setColour (Palette::red.withAlpha (0.6f));
-            g.drawLine (at.x, 272.0f, at.x, static_cast<float> (box.getHeight() + 264));
+            // From below the status line, which it would cross.
+            g.drawLine (at.x, static_cast<float> (FmxViewLayout::statusLine.getBottom() + 2), at.x,
+                        static_cast<float> (box.getHeight() + 264));
         }
         g.setColour (loopPoint ? Palette::red.brighter (0.6f) : Palette::gold);
         g.fillEllipse (at.x - 4.5f, at.y - 4.5f, 9.0f, 9.0f);
@@ -217,7 +224,7 @@ void FmxView::paintEnvelope (juce::Graphics& g, const xdsp::FmxProgram& program)
 
     g.setColour (Palette::textDim);
     g.setFont (plain (10.0f));
-    text (g, statusText(), 354, 272, 370, 12);
+    text (g, statusText(), FmxViewLayout::statusLine);
 }
 
 void FmxView::paintCurve (juce::Graphics& g, const xdsp::FmxProgram& program) const
@@ -225,7 +232,7 @@ void FmxView::paintCurve (juce::Graphics& g, const xdsp::FmxProgram& program) co
     g.setColour (Palette::graphBackground);
     g.fillRoundedRectangle (FmxViewLayout::curveBox.toFloat(), 4.0f);
     g.setColour (Palette::grid);
-    g.drawLine (350.0f, 519.0f, 848.0f, 519.0f);
+    g.drawLine (350.0f, fmxedit::curveCentreY(), 848.0f, fmxedit::curveCentreY());
     for (int m = 12; m <= 108; m += 12)
     {
         const float x = 352.0f + 494.0f * static_cast<float> (m) / 127.0f;
@@ -254,6 +261,6 @@ void FmxView::paintCurve (juce::Graphics& g, const xdsp::FmxProgram& program) co
     g.setColour (Palette::textDim);
     g.setFont (plain (10.0f));
     text (g, selectedEnvelope < xdsp::kFmxOperators ? "KEY SCALING (level, dB)  C-1 ... G9" : "KEY TRACKING (cutoff, semitones)  C-1 ... G9",
-          354, 473, 400, 12);
+          FmxViewLayout::curveCaption);
 }
 } // namespace kvui

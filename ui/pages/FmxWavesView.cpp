@@ -37,7 +37,8 @@ juce::String FmxWavesView::labelText (int i) const
     if (! shown.has_value() || i < 0 || i >= xdsp::kFmxOperators)
         return {};
     const int c = shown->program.unitWave[i];
-    juce::String text = juce::String (c == kFmxUserWave ? 33 : c) + "  " + fmxWaveName (c);
+    // The number the program holds: the user wave is 34, as everywhere else.
+    juce::String text = juce::String (c) + "  " + fmxWaveName (c);
     if (shown->program.unitOn[i] == 0)
         text << "   (operator off)";
     return text;

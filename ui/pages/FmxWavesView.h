@@ -23,7 +23,8 @@ public:
 
     // The wave number a click (backwards: a right-click) gives after c; 33 is never reached.
     static int steppedWave (int c, bool backwards) noexcept;
-    // The label of operator i: its number (33 for User) and name, and whether it is off.
+    // The label of operator i: its wave number as the program holds it (34 for User), its
+    // name, and whether it is off.
     juce::String labelText (int i) const;
 
     void mouseDown (const juce::MouseEvent&) override;

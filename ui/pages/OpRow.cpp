@@ -9,6 +9,7 @@
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
 #include "processor/VantuAudioProcessor.h"
+#include "processor/core/NoteOutputRole.h"
 
 namespace kvui
 {
@@ -60,22 +61,17 @@ void OpRow::setMeterLevel (float level)
     meterLevel = level;
 }
 
-void OpRow::refreshWidgets()
-{
-    for (auto* c : { onToggle->getCtrl(), modeToggle->getCtrl() })
-        if (c != nullptr)
-            c->refreshWidgets();
-    for (auto* knob : knobs)
-        if (auto* c = knob->getCtrl(); c != nullptr && c->slider == &knob->slider)
-            c->refreshWidgets();
-}
-
 void OpRow::resized()
 {
     onToggle->setBounds (OpRowLayout::onToggle);
     modeToggle->setBounds (OpRowLayout::modeToggle);
     for (int i = 0; i < knobs.size(); ++i)
         knobs[i]->setBounds (OpRowLayout::knob (i, getHeight()));
+}
+
+bool OpRow::showsCarrier() const noexcept
+{
+    return reachesNoteOutput (processor->readVoiceByte (dx7::global::kAlgorithm), processor->liveExtendedParameters, n);
 }
 
 int OpRow::waveParameter() const noexcept
@@ -140,7 +136,7 @@ void OpRow::paint (juce::Graphics& g)
         g.fillRoundedRectangle (face, 3.0f);
     }
 
-    const bool carrier = isCarrierInAlgorithm (processor->readVoiceByte (dx7::global::kAlgorithm), n);
+    const bool carrier = showsCarrier();
     g.setColour (juce::Colours::white);
     g.setFont (Fonts::operatorName());
     g.drawText ("OP" + juce::String (n), OpRowLayout::name, juce::Justification::centredLeft, true);

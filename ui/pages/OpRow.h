@@ -32,8 +32,9 @@ public:
     void setMeterLevel (float level);
     float getMeterLevel() const noexcept { return meterLevel; }
 
-    // Every widget shows its object's value (without notifying anybody).
-    void refreshWidgets();
+    // Whether the row reads CARRIER: the operator reaches the note output (by the algorithm,
+    // or in matrix mode by its matrix output).
+    bool showsCarrier() const noexcept;
 
     void paint (juce::Graphics&) override;
     void resized() override;

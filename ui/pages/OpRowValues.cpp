@@ -1,7 +1,5 @@
 #include "OpRowValues.h"
 
-#include "engine/dx7/Algorithms.h"
-
 #include <cmath>
 
 namespace kvui
@@ -27,11 +25,6 @@ juce::String operatorFrequencyText (int mode, int coarse, int fine)
     }
     const double ratio = (fineShare + 1.0) * (coarse == 0 ? 0.5 : static_cast<double> (coarse));
     return juce::String::formatted ("x %.2f", ratio);
-}
-
-bool isCarrierInAlgorithm (int algorithm, int n) noexcept
-{
-    return writesNoteOutput (algorithm & 0x1f, algo::kNumOperators - n);
 }
 
 float meterLevelAfter (float shown, int32_t rawLevel) noexcept

@@ -12,9 +12,6 @@ namespace kvui
 // ("1.00 Hz", "10.0 Hz", "9.77 kHz") or a ratio ("x 1.50"). Detune is left out.
 juce::String operatorFrequencyText (int mode, int coarse, int fine);
 
-// Operator n (1..6) of algorithm 0..31 (masked) plays into the note output.
-bool isCarrierInAlgorithm (int algorithm, int n) noexcept;
-
 // The meter after one tick: the raw level (1036152 is silence) as the square root of its
 // linear share of full level, or the shown level fallen by 0.8 when that is higher.
 float meterLevelAfter (float shown, int32_t rawLevel) noexcept;

@@ -2,7 +2,6 @@
 
 #include "FmxSoundAccess.h"
 #include "FmxWavesView.h"
-#include "OpRowValues.h"
 #include "UserWaveEditor.h"
 #include "WaveIcon.h"
 #include "WavesLayout.h"
@@ -12,6 +11,7 @@
 
 #include "engine/params/Dx7VoiceLayout.h"
 #include "processor/VantuAudioProcessor.h"
+#include "processor/core/NoteOutputRole.h"
 #include "processor/core/UserWaveTable.h"
 
 namespace kvui
@@ -79,16 +79,33 @@ void WavesPage::applyUserWaveTool (int k)
 void WavesPage::paint (juce::Graphics& g)
 {
     XPage::paint (g);
-    const int algorithm = processor->readVoiceByte (dx7::global::kAlgorithm) & 31;
+    const auto routing = routingText();
     g.setFont (juce::Font (12.0f, juce::Font::bold));
     for (int n = 1; n <= 6; ++n)
     {
         const auto box = WavesLayout::roleLabel (n - 1);
-        const bool carrier = isCarrierInAlgorithm (algorithm, n);
-        g.setColour (carrier ? Palette::teal : Palette::red.brighter (0.3f));
-        g.drawText ("OP" + juce::String (n) + (carrier ? "  CARRIER" : "  MODULATOR"), box, juce::Justification::centredLeft, true);
+        g.setColour (showsCarrier (n) ? Palette::teal : Palette::red.brighter (0.3f));
+        g.drawText (roleText (n), box, juce::Justification::centredLeft, true);
         g.setColour (Palette::textDim);
-        g.drawText ("ALG " + juce::String (algorithm + 1), box, juce::Justification::centredRight, true);
+        g.drawText (routing, box, juce::Justification::centredRight, true);
     }
+}
+
+bool WavesPage::showsCarrier (int n) const
+{
+    return reachesNoteOutput (processor->readVoiceByte (dx7::global::kAlgorithm), processor->liveExtendedParameters, n);
+}
+
+juce::String WavesPage::roleText (int n) const
+{
+    return "OP" + juce::String (n) + (showsCarrier (n) ? "  CARRIER" : "  MODULATOR");
+}
+
+// In matrix mode the matrix outputs route the operators, not the algorithm.
+juce::String WavesPage::routingText() const
+{
+    if (processor->getExtendedParameter (xparam::MXON) != 0)
+        return "MATRIX";
+    return "ALG " + juce::String ((processor->readVoiceByte (dx7::global::kAlgorithm) & 31) + 1);
 }
 } // namespace kvui

@@ -33,6 +33,12 @@ public:
     // unless tests fill it.
     std::function<void (double (&amplitudes)[wavetools::kHarmonics])> drawHarmonicAmplitudes;
 
+    // The role label of operator n (1..6) as painted: "OP1  CARRIER" or "OP1  MODULATOR" by
+    // what reaches the note output, and on its right "ALG 5", or "MATRIX" in matrix mode.
+    bool showsCarrier (int n) const;
+    juce::String roleText (int n) const;
+    juce::String routingText() const;
+
     FmxWavesView* getFmxWavesView() const noexcept { return fmxWavesView; }
 
 private:

@@ -157,7 +157,7 @@ TEST (FmxWaves, HarmonicContent)
     const Case cases[] = {
         { 1, 1, { { 2, 0 }, { 3, 0 } }, true },
         { 2, 1, { { 3, 4 } }, true },
-        { 3, 1, { { 3, 11 } }, true },
+        { 3, 1, { { 3, 11 }, { 5, 4 }, { 7, 2 } }, true },
         { 4, 1, { { 3, 32 }, { 5, 17 }, { 7, 11 } }, true },
         { 6, 1, { { 3, 18 } }, true },
         { 7, 1, { { 3, 28 } }, true },
@@ -197,6 +197,14 @@ TEST (FmxWaves, HarmonicContent)
                 EXPECT_LT (a[static_cast<size_t> (n)], 0.1) << "wave " << c.wave << " harmonic " << n;
         }
     }
+
+    // Wave 3 is the triangle its name says: straight flanks, a quarter cycle from the peak to
+    // the zero crossing (a sine with a weak third alone would bulge there).
+    const int16_t* triangle = getFmxWaveTable (3);
+    EXPECT_EQ (triangle[512], 32767);
+    for (int d : { 128, 256, 384 })
+        for (int at : { 512 - d, 512 + d })
+            EXPECT_NEAR (triangle[at] / 32767.0, 1.0 - d / 512.0, 0.03) << at;
 
     // Sawtooths: every harmonic present, falling about as 1/n.
     for (int wave : { 5, 9 })

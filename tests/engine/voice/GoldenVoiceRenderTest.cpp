@@ -220,8 +220,8 @@ TEST (GoldenVoiceRender, WavesPansMatrixUnisonLayersAndFilters)
               r.param (xparam::FENV) = 50;
           } },
         { "analog layer", 0xF23A5E56A4729640ull, 48000, 55, 0, 7, [] (VoiceRig& r, MatrixRouting&) { r.param (xparam::ALVL) = 70; r.param (xparam::AFMD) = 1; } },
-        { "fmx one layer", 0x5A501248F33E1962ull, 48000, 62, 0, 0, [] (VoiceRig& r, MatrixRouting&) { r.program = goldenFmx(); } },
-        { "fmx three layers", 0x472B09A08B9A19CAull, 44100, 47, 0, 0,
+        { "fmx one layer", 0xC00E67DB53543616ull, 48000, 62, 0, 0, [] (VoiceRig& r, MatrixRouting&) { r.program = goldenFmx(); } },
+        { "fmx three layers", 0x22B158E0604A6DECull, 44100, 47, 0, 0,
           [] (VoiceRig& r, MatrixRouting&) { r.program = goldenFmx(); r.param (xparam::VUNI) = 3; r.param (xparam::VDET) = 30; } },
     };
     Engines engines;
