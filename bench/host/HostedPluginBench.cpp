@@ -118,11 +118,15 @@ void renderHosted (benchmark::State& state, int notes)
 }
 
 void BM_HostedIdle (benchmark::State& state) { renderHosted (state, 0); }
+void BM_Hosted1Note (benchmark::State& state) { renderHosted (state, 1); }
+void BM_Hosted4Notes (benchmark::State& state) { renderHosted (state, 4); }
 void BM_Hosted16Notes (benchmark::State& state) { renderHosted (state, 16); }
 void BM_Hosted32Notes (benchmark::State& state) { renderHosted (state, 32); }
 } // namespace
 
 BENCHMARK (BM_HostedIdle);
+BENCHMARK (BM_Hosted1Note);
+BENCHMARK (BM_Hosted4Notes);
 BENCHMARK (BM_Hosted16Notes);
 BENCHMARK (BM_Hosted32Notes);
 

@@ -87,18 +87,25 @@ struct FxLimiter
         }
     }
 
-    // Whether a silent block leaves every output sample 0 and the state as it is, but for
-    // the position and the marks: the ring holds only zeros (which leave as 0, limited or
-    // not), no gain in it is below 1.0, and the gain sits at a fixed point of its recovery.
-    bool restsOnSilence (const Settings& s) const noexcept
+    // Whether the gain holds where it is while no sample needs less than 1.0: no gain in the
+    // ring is below 1.0 and the gain sits at a fixed point of its recovery.
+    bool gainHolds (const Settings& s) const noexcept
     {
         constexpr int32_t kUnity = 1 << 24;
+        const int32_t step = gain > kUnity ? (gain - kUnity) >> 2
+                                           : static_cast<int32_t> ((static_cast<int64_t> (s.release) * (kUnity - gain)) >> 30);
+        return belowUnity == 0 && step == 0;
+    }
+
+    // Whether a silent block leaves every output sample 0 and the state as it is, but for
+    // the position and the marks: the ring holds only zeros (which leave as 0, limited or
+    // not) and the gain holds.
+    bool restsOnSilence (const Settings& s) const noexcept
+    {
         int32_t any = 0;
         for (int k = 0; k < kLookAhead; ++k)
             any |= ringLeft[k] | ringRight[k];
-        const int32_t step = gain > kUnity ? (gain - kUnity) >> 2
-                                           : static_cast<int32_t> ((static_cast<int64_t> (s.release) * (kUnity - gain)) >> 30);
-        return any == 0 && belowUnity == 0 && step == 0;
+        return any == 0 && gainHolds (s);
     }
 
     // count silent samples through a limiter that restsOnSilence: each marks its slot with
@@ -110,7 +117,7 @@ struct FxLimiter
         position = (position + (count & (kLookAhead - 1))) & (kLookAhead - 1);
     }
 
-private:
+    // A sample leaving the ring limited, at the current gain.
     int32_t limited (int32_t x, int32_t preGain, int64_t ceiling) const noexcept
     {
         const int64_t v = ((((static_cast<int64_t> (x) * preGain) >> 24)) * gain) >> 24;

@@ -293,7 +293,7 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
 
     if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
     {
-        runLocally (outputLeft, outputRight, left, right, count, outputSettings);
+        outputKernels->outputStage (outputLeft, outputRight, left, right, count, outputSettings);
         ranOnSilence();
     }
 
@@ -302,8 +302,6 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         limiter.passSilence (count, limiterOn);
         return;
     }
-    FxLimiter l = limiter;
-    l.process (left, right, count, limiterSettings, limiterOn);
-    limiter = l;
+    outputKernels->limit (limiter, left, right, count, limiterSettings, limiterOn);
 }
 } // namespace xdsp

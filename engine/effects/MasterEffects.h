@@ -8,6 +8,7 @@
 #include "FxOutputStage.h"
 #include "FxReverb.h"
 #include "FxShelf.h"
+#include "OutputKernels.h"
 #include "ShelfKernels.h"
 
 #include <cstdint>
@@ -77,6 +78,7 @@ private:
     FxDelay delay;
     FxReverb reverb;
 
+    const OutputKernels* outputKernels = &OutputKernels::active();
     FxOutputChannel outputLeft, outputRight;
     int32_t lowPassCoefficient = 0; // Q30
     FxLimiter limiter;

@@ -1,0 +1,269 @@
+#include "OutputKernels.h"
+
+#include "engine/base/KernelChoice.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The AVX2 build of the output stage and the limiter: only the functions marked for AVX2 use
+// it, and only when the processor has it. Every step is the integer arithmetic of the plain
+// build; products that need 64 bits are made four at a time in 64-bit lanes.
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#define KOVRA_AVX2_TARGET __attribute__ ((target ("avx2")))
+#define KOVRA_AVX2 KOVRA_AVX2_TARGET __attribute__ ((always_inline)) inline
+
+namespace xdsp
+{
+namespace
+{
+constexpr int kChunk = 64;  // samples the output stage makes ahead of its filters
+constexpr int64_t kUnityQ30 = int64_t { 1 } << 30;
+
+KOVRA_AVX2 __m256i splat (int64_t v) noexcept
+{
+    return _mm256_set1_epi64x (v);
+}
+
+// x >> kShift of each 64-bit lane, the sign kept.
+template <int kShift>
+KOVRA_AVX2 __m256i shiftDown (__m256i x) noexcept
+{
+    const __m256i sign = _mm256_cmpgt_epi64 (_mm256_setzero_si256(), x);
+    return _mm256_or_si256 (_mm256_srli_epi64 (x, kShift), _mm256_slli_epi64 (sign, 64 - kShift));
+}
+
+KOVRA_AVX2 __m256i clamp (__m256i x, __m256i lowest, __m256i highest) noexcept
+{
+    x = _mm256_blendv_epi8 (x, highest, _mm256_cmpgt_epi64 (x, highest));
+    return _mm256_blendv_epi8 (x, lowest, _mm256_cmpgt_epi64 (lowest, x));
+}
+
+// Four int32 as four 64-bit lanes, and the low words of four lanes back.
+KOVRA_AVX2 __m256i widen (const int32_t* p) noexcept
+{
+    return _mm256_cvtepi32_epi64 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)));
+}
+
+KOVRA_AVX2 void narrow (int32_t* p, __m256i lanes) noexcept
+{
+    const __m256i low = _mm256_permutevar8x32_epi32 (lanes, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6));
+    _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), _mm256_castsi256_si128 (low));
+}
+
+// FxOutputChannel::clip of four samples. softClipLookup's input is held to 0 .. 2^28 after
+// its offset: below it gives the first entry at index 0, and from 2^28 on the last entry as
+// entry 4095 plus the whole step to entry 4096 (fraction 2^16), so the table is never read
+// past its end. Each lane reads its entry and the next as one 64-bit word.
+template <bool kTube>
+KOVRA_AVX2 void clipFour (const int32_t* in, int32_t* out, __m256i drive, __m256i tube) noexcept
+{
+    constexpr int64_t kTubeRange = 4 * (int64_t { 1 } << 24);
+    __m256i x = shiftDown<24> (_mm256_mul_epi32 (widen (in), drive));
+    if constexpr (kTube)
+    {
+        // c * c >> 24 lies within 0 .. 2^28 and the tube amount is not negative, so both
+        // products fit their lanes and shift down as unsigned values.
+        const __m256i c = clamp (x, splat (-kTubeRange), splat (kTubeRange));
+        const __m256i square = _mm256_srli_epi64 (_mm256_mul_epi32 (c, c), 24);
+        x = _mm256_add_epi64 (x, _mm256_srli_epi64 (_mm256_mul_epi32 (square, tube), 24));
+    }
+    const __m256i t = clamp (_mm256_add_epi64 (x, splat (int64_t { 1 } << 27)), _mm256_setzero_si256(),
+                             splat (int64_t { 1 } << 28));
+    const __m256i index = _mm256_min_epi32 (_mm256_srli_epi64 (t, 16), splat (kSoftClipTableSize - 2));
+    const __m256i fraction = _mm256_sub_epi64 (t, _mm256_slli_epi64 (index, 16));
+    const __m256i pair = _mm256_i64gather_epi64 (reinterpret_cast<const long long*> (softClipTable), index, 4);
+    const __m256i delta = _mm256_sub_epi32 (_mm256_srli_epi64 (pair, 32), pair);
+    // The low word of the product shifted down is the shifted product: it fits 32 bits.
+    const __m256i step = _mm256_srli_epi64 (_mm256_mul_epi32 (delta, fraction), 16);
+    narrow (out, _mm256_add_epi32 (pair, step));
+}
+
+template <bool kTube>
+KOVRA_AVX2 void clipBlock (const int32_t* in, int32_t* out, int count, const FxOutputChannel::Settings& s) noexcept
+{
+    const __m256i drive = splat (s.drive), tube = splat (s.tube);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        clipFour<kTube> (in + i, out + i, drive, tube);
+    for (; i < count; ++i)
+        out[i] = FxOutputChannel::clip (in[i], s);
+}
+
+// The DC blocker, the low-pass and the make-up gain of one channel, as FxOutputChannel does
+// them. With a coefficient c within 0 .. 2^30 the low-pass step lowPass + ((c * (x -
+// lowPass)) >> 30) lands between lowPass and x, so it needs no saturation, and it equals
+// ((2^30 - c) * lowPass + c * x) >> 30, whose chain from one sample to the next is a single
+// product.
+struct ChannelFilters
+{
+    int64_t accumulator;
+    int64_t lowPass;
+    int32_t previous;
+
+    static ChannelFilters of (const FxOutputChannel& c) noexcept { return { c.accumulator, c.lowPass, c.previous }; }
+
+    void storeIn (FxOutputChannel& c) const noexcept
+    {
+        c.accumulator = accumulator;
+        c.lowPass = static_cast<int32_t> (lowPass);
+        c.previous = previous;
+    }
+
+    int32_t next (int32_t clipped, int64_t keep, int64_t coefficient, int64_t makeUp) noexcept
+    {
+        accumulator += (static_cast<int64_t> (clipped) - previous) * 2048 - (accumulator >> 11);
+        previous = clipped;
+        const int64_t blocked = fixed::saturate32 (accumulator >> 11);
+        lowPass = (keep * lowPass + coefficient * blocked) >> 30;
+        return fixed::saturate32 ((lowPass * makeUp) >> 24);
+    }
+};
+
+KOVRA_AVX2_TARGET void outputStage (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
+                                    int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
+{
+    if (s.coefficient < 0 || s.coefficient > kUnityQ30 || s.tube < 0)
+    {
+        OutputKernels::scalar().outputStage (leftChannel, rightChannel, left, right, count, s);
+        return;
+    }
+    const int64_t coefficient = s.coefficient, keep = kUnityQ30 - s.coefficient, makeUp = s.makeUp;
+    ChannelFilters l = ChannelFilters::of (leftChannel), r = ChannelFilters::of (rightChannel);
+    alignas (32) int32_t clippedLeft[kChunk], clippedRight[kChunk];
+    for (int start = 0; start < count; start += kChunk)
+    {
+        const int n = std::min (kChunk, count - start);
+        int32_t* const outLeft = left + start;
+        int32_t* const outRight = right + start;
+        if (s.tube != 0)
+        {
+            clipBlock<true> (outLeft, clippedLeft, n, s);
+            clipBlock<true> (outRight, clippedRight, n, s);
+        }
+        else
+        {
+            clipBlock<false> (outLeft, clippedLeft, n, s);
+            clipBlock<false> (outRight, clippedRight, n, s);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            outLeft[i] = l.next (clippedLeft[i], keep, coefficient, makeUp);
+            outRight[i] = r.next (clippedRight[i], keep, coefficient, makeUp);
+        }
+    }
+    l.storeIn (leftChannel);
+    r.storeIn (rightChannel);
+}
+
+// Whether a sample of the block, on entering the limiter, needs a gain below 1.0.
+KOVRA_AVX2 bool anyAboveCeiling (const int32_t* left, const int32_t* right, int count,
+                                 const FxLimiter::Settings& s) noexcept
+{
+    const __m256i pre = splat (s.preGain), highest = splat (s.ceiling), lowest = splat (-static_cast<int64_t> (s.ceiling));
+    __m256i above = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (const int32_t* channel : { left, right })
+        {
+            const __m256i a = shiftDown<24> (_mm256_mul_epi32 (widen (channel + i), pre));
+            above = _mm256_or_si256 (above, _mm256_or_si256 (_mm256_cmpgt_epi64 (a, highest), _mm256_cmpgt_epi64 (lowest, a)));
+        }
+    bool any = ! _mm256_testz_si256 (above, above);
+    for (; i < count; ++i)
+        for (const int32_t* channel : { left, right })
+        {
+            const int64_t a = (static_cast<int64_t> (channel[i]) * s.preGain) >> 24;
+            any = any || a > s.ceiling || a < -static_cast<int64_t> (s.ceiling);
+        }
+    return any;
+}
+
+// FxLimiter::limited of four samples at a gain of at least 2^23 and a ceiling below 2^30.
+// The pre-gained sample may exceed 32 bits; held to +-(2^31 - 1) it still leaves at the
+// ceiling, since that times the gain reaches 2^30 - 1.
+KOVRA_AVX2 void limitFour (const int32_t* in, int32_t* out, __m256i pre, __m256i gain, __m256i lowest,
+                           __m256i highest) noexcept
+{
+    const __m256i a = clamp (shiftDown<24> (_mm256_mul_epi32 (widen (in), pre)), splat (-INT32_MAX), splat (INT32_MAX));
+    narrow (out, clamp (shiftDown<24> (_mm256_mul_epi32 (a, gain)), lowest, highest));
+}
+
+// A block through a limiter whose gain holds and which no sample of the block pulls down:
+// the output is the input 32 samples late, limited at the held gain when it entered limited.
+// From the end backwards, each sample is read before the one 32 later overwrites it.
+KOVRA_AVX2 void passSteady (FxLimiter& limiter, int32_t* left, int32_t* right, int count,
+                            const FxLimiter::Settings& s, bool on) noexcept
+{
+    constexpr int kAhead = FxLimiter::kLookAhead;
+    const int kept = std::min (count, kAhead);
+    int32_t lastLeft[kAhead], lastRight[kAhead];
+    std::memcpy (lastLeft, left + count - kept, sizeof (int32_t) * static_cast<size_t> (kept));
+    std::memcpy (lastRight, right + count - kept, sizeof (int32_t) * static_cast<size_t> (kept));
+
+    const __m256i pre = splat (s.preGain), gain = splat (limiter.gain);
+    const __m256i highest = splat (s.ceiling), lowest = splat (-static_cast<int64_t> (s.ceiling));
+    int i = count - 4;
+    for (; i >= kAhead; i -= 4)
+        for (int32_t* channel : { left, right })
+        {
+            if (on)
+                limitFour (channel + i - kAhead, channel + i, pre, gain, lowest, highest);
+            else
+                std::memcpy (channel + i, channel + i - kAhead, 4 * sizeof (int32_t));
+        }
+    for (int j = i + 3; j >= kAhead; --j)
+        for (int32_t* channel : { left, right })
+            channel[j] = on ? limiter.limited (channel[j - kAhead], s.preGain, s.ceiling) : channel[j - kAhead];
+
+    const int32_t position = limiter.position;
+    for (int j = 0; j < kept; ++j)
+    {
+        const int slot = (position + j) & (kAhead - 1);
+        const bool limitOld = on || limiter.enteredLimited[slot];
+        left[j] = limitOld ? limiter.limited (limiter.ringLeft[slot], s.preGain, s.ceiling) : limiter.ringLeft[slot];
+        right[j] = limitOld ? limiter.limited (limiter.ringRight[slot], s.preGain, s.ceiling) : limiter.ringRight[slot];
+    }
+    for (int j = 0; j < kept; ++j)
+    {
+        const int slot = (position + count - kept + j) & (kAhead - 1);
+        limiter.ringLeft[slot] = lastLeft[j];
+        limiter.ringRight[slot] = lastRight[j];
+        limiter.enteredLimited[slot] = on;
+    }
+    limiter.position = (position + count) & (kAhead - 1);
+}
+
+KOVRA_AVX2_TARGET void limit (FxLimiter& limiter, int32_t* left, int32_t* right, int count,
+                              const FxLimiter::Settings& s, bool on) noexcept
+{
+    const bool steady = count >= 1 && limiter.gainHolds (s) && limiter.gain >= (1 << 23) && s.ceiling > 0
+                        && s.ceiling < kUnityQ30 && ! (on && anyAboveCeiling (left, right, count, s));
+    if (steady)
+        passSteady (limiter, left, right, count, s, on);
+    else
+        OutputKernels::scalar().limit (limiter, left, right, count, s, on);
+}
+
+constexpr OutputKernels kAvx2 { outputStage, limit };
+} // namespace
+
+const OutputKernels* OutputKernels::avx2() noexcept
+{
+    return kernelchoice::cpuHasAvx2() ? &kAvx2 : nullptr;
+}
+} // namespace xdsp
+
+#else
+
+namespace xdsp
+{
+const OutputKernels* OutputKernels::avx2() noexcept
+{
+    return nullptr;
+}
+} // namespace xdsp
+
+#endif
