@@ -53,12 +53,13 @@ KOVRA_AVX2 void narrow (int32_t* p, __m256i lanes) noexcept
     _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), _mm256_castsi256_si128 (low));
 }
 
-// FxOutputChannel::clip of four samples. softClipLookup's input is held to 0 .. 2^28 after
-// its offset: below it gives the first entry at index 0, and from 2^28 on the last entry as
-// entry 4095 plus the whole step to entry 4096 (fraction 2^16), so the table is never read
-// past its end. Each lane reads its entry and the next as one 64-bit word.
+// FxOutputChannel::clip of four samples, in 64-bit lanes. softClipLookup's input is held to
+// 0 .. 2^28 after its offset: below it gives the first entry at index 0, and from 2^28 on
+// the last entry as entry 4095 plus the whole step to entry 4096 (fraction 2^16), so the
+// table is never read past its end. Each lane reads its entry and the next as one 64-bit
+// word.
 template <bool kTube>
-KOVRA_AVX2 void clipFour (const int32_t* in, int32_t* out, __m256i drive, __m256i tube) noexcept
+KOVRA_AVX2 __m256i clipFour (const int32_t* in, __m256i drive, __m256i tube) noexcept
 {
     constexpr int64_t kTubeRange = 4 * (int64_t { 1 } << 24);
     __m256i x = shiftDown<24> (_mm256_mul_epi32 (widen (in), drive));
@@ -78,84 +79,117 @@ KOVRA_AVX2 void clipFour (const int32_t* in, int32_t* out, __m256i drive, __m256
     const __m256i delta = _mm256_sub_epi32 (_mm256_srli_epi64 (pair, 32), pair);
     // The low word of the product shifted down is the shifted product: it fits 32 bits.
     const __m256i step = _mm256_srli_epi64 (_mm256_mul_epi32 (delta, fraction), 16);
-    narrow (out, _mm256_add_epi32 (pair, step));
+    // The clipped samples, sign-extended from their low words.
+    return _mm256_cvtepi32_epi64 (_mm256_castsi256_si128 (
+        _mm256_permutevar8x32_epi32 (_mm256_add_epi32 (pair, step), _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6))));
 }
 
+// The DC blocker's input steps (clipped - previous) * 2048 of one channel's chunk, and the
+// last clipped sample as the next chunk's previous one.
 template <bool kTube>
-KOVRA_AVX2 void clipBlock (const int32_t* in, int32_t* out, int count, const FxOutputChannel::Settings& s) noexcept
+KOVRA_AVX2 int32_t blockerSteps (const int32_t* in, int64_t* steps, int count, int32_t previous,
+                                 const FxOutputChannel::Settings& s) noexcept
 {
     const __m256i drive = splat (s.drive), tube = splat (s.tube);
+    __m256i last = splat (previous);
     int i = 0;
     for (; i + 4 <= count; i += 4)
-        clipFour<kTube> (in + i, out + i, drive, tube);
+    {
+        const __m256i clipped = clipFour<kTube> (in + i, drive, tube);
+        // The previous sample of each lane: the lane before, and for the first the last of the
+        // four before.
+        const __m256i before = _mm256_permute4x64_epi64 (clipped, 0x90);
+        const __m256i previousLanes = _mm256_blend_epi32 (before, _mm256_permute4x64_epi64 (last, 0xFF), 0x03);
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (steps + i), _mm256_slli_epi64 (_mm256_sub_epi64 (clipped, previousLanes), 11));
+        last = clipped;
+    }
+    alignas (32) int64_t lanes[4];
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (lanes), last);
+    previous = static_cast<int32_t> (lanes[3]);
     for (; i < count; ++i)
-        out[i] = FxOutputChannel::clip (in[i], s);
+    {
+        const int32_t clipped = FxOutputChannel::clip (in[i], s);
+        steps[i] = (static_cast<int64_t> (clipped) - previous) * 2048;
+        previous = clipped;
+    }
+    return previous;
 }
 
-// The DC blocker, the low-pass and the make-up gain of one channel, as FxOutputChannel does
-// them. With a coefficient c within 0 .. 2^30 the low-pass step lowPass + ((c * (x -
-// lowPass)) >> 30) lands between lowPass and x, so it needs no saturation, and it equals
-// ((2^30 - c) * lowPass + c * x) >> 30, whose chain from one sample to the next is a single
-// product.
-struct ChannelFilters
+// The DC blocker and the low-pass of one channel over a chunk, as FxOutputChannel runs them,
+// the low-pass output left in out. Within the conditions outputStage checks, accumulator >>
+// 11 stays far inside int32 and the low-pass step lowPass + ((c * (x - lowPass)) >> 30) lands
+// between lowPass and x, so neither needs saturating, and the step equals ((2^30 - c) *
+// lowPass + c * x) >> 30, whose chain from one sample to the next is a single product.
+KOVRA_AVX2 void blockAndSmooth (const int64_t* steps, int32_t* out, int count, int64_t& accumulator, int64_t& lowPass,
+                                int64_t coefficient) noexcept
 {
-    int64_t accumulator;
-    int64_t lowPass;
-    int32_t previous;
-
-    static ChannelFilters of (const FxOutputChannel& c) noexcept { return { c.accumulator, c.lowPass, c.previous }; }
-
-    void storeIn (FxOutputChannel& c) const noexcept
+    const int64_t keep = kUnityQ30 - coefficient;
+    int64_t acc = accumulator, lp = lowPass;
+    for (int i = 0; i < count; ++i)
     {
-        c.accumulator = accumulator;
-        c.lowPass = static_cast<int32_t> (lowPass);
-        c.previous = previous;
+        acc += steps[i] - (acc >> 11);
+        lp = (keep * lp + coefficient * (acc >> 11)) >> 30;
+        out[i] = static_cast<int32_t> (lp);
     }
+    accumulator = acc;
+    lowPass = lp;
+}
 
-    int32_t next (int32_t clipped, int64_t keep, int64_t coefficient, int64_t makeUp) noexcept
+// (x * makeUp) >> 24 in place; with makeUp within 0 .. 2^24 it fits int32.
+KOVRA_AVX2 void applyMakeUp (int32_t* x, int count, int32_t makeUp) noexcept
+{
+    const __m256i gain = splat (makeUp);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        narrow (x + i, _mm256_srli_epi64 (_mm256_mul_epi32 (widen (x + i), gain), 24));
+    for (; i < count; ++i)
+        x[i] = static_cast<int32_t> ((static_cast<int64_t> (x[i]) * makeUp) >> 24);
+}
+
+// The DC blocker's accumulator, within this bound at a block start, stays below 2^41 through
+// any block: it loses a 2048th of itself per sample and gains 2048 times the step of a clipped
+// signal (|x| <= 1.0, the previous sample too), whose steps so weighted add up to at most
+// 3 * 2^35.
+constexpr int64_t kAccumulatorBound = int64_t { 1 } << 40;
+
+template <bool kTube>
+KOVRA_AVX2 void outputStageOf (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
+                               int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
+{
+    int64_t accLeft = leftChannel.accumulator, accRight = rightChannel.accumulator;
+    int64_t lpLeft = leftChannel.lowPass, lpRight = rightChannel.lowPass;
+    int32_t previousLeft = leftChannel.previous, previousRight = rightChannel.previous;
+    alignas (32) int64_t stepsLeft[kChunk], stepsRight[kChunk];
+    for (int start = 0; start < count; start += kChunk)
     {
-        accumulator += (static_cast<int64_t> (clipped) - previous) * 2048 - (accumulator >> 11);
-        previous = clipped;
-        const int64_t blocked = fixed::saturate32 (accumulator >> 11);
-        lowPass = (keep * lowPass + coefficient * blocked) >> 30;
-        return fixed::saturate32 ((lowPass * makeUp) >> 24);
+        const int n = std::min (kChunk, count - start);
+        int32_t* const l = left + start;
+        int32_t* const r = right + start;
+        previousLeft = blockerSteps<kTube> (l, stepsLeft, n, previousLeft, s);
+        previousRight = blockerSteps<kTube> (r, stepsRight, n, previousRight, s);
+        blockAndSmooth (stepsLeft, l, n, accLeft, lpLeft, s.coefficient);
+        blockAndSmooth (stepsRight, r, n, accRight, lpRight, s.coefficient);
+        applyMakeUp (l, n, s.makeUp);
+        applyMakeUp (r, n, s.makeUp);
     }
-};
+    leftChannel = { previousLeft, accLeft, static_cast<int32_t> (lpLeft) };
+    rightChannel = { previousRight, accRight, static_cast<int32_t> (lpRight) };
+}
 
 KOVRA_AVX2_TARGET void outputStage (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
                                     int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
 {
-    if (s.coefficient < 0 || s.coefficient > kUnityQ30 || s.tube < 0)
-    {
+    const auto accumulatorFits = [] (const FxOutputChannel& c) {
+        return c.accumulator > -kAccumulatorBound && c.accumulator < kAccumulatorBound && c.previous >= -(1 << 24)
+               && c.previous <= (1 << 24);
+    };
+    if (s.coefficient < 0 || s.coefficient > kUnityQ30 || s.tube < 0 || s.makeUp < 0 || s.makeUp > (1 << 24)
+        || ! accumulatorFits (leftChannel) || ! accumulatorFits (rightChannel))
         OutputKernels::scalar().outputStage (leftChannel, rightChannel, left, right, count, s);
-        return;
-    }
-    const int64_t coefficient = s.coefficient, keep = kUnityQ30 - s.coefficient, makeUp = s.makeUp;
-    ChannelFilters l = ChannelFilters::of (leftChannel), r = ChannelFilters::of (rightChannel);
-    alignas (32) int32_t clippedLeft[kChunk], clippedRight[kChunk];
-    for (int start = 0; start < count; start += kChunk)
-    {
-        const int n = std::min (kChunk, count - start);
-        int32_t* const outLeft = left + start;
-        int32_t* const outRight = right + start;
-        if (s.tube != 0)
-        {
-            clipBlock<true> (outLeft, clippedLeft, n, s);
-            clipBlock<true> (outRight, clippedRight, n, s);
-        }
-        else
-        {
-            clipBlock<false> (outLeft, clippedLeft, n, s);
-            clipBlock<false> (outRight, clippedRight, n, s);
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            outLeft[i] = l.next (clippedLeft[i], keep, coefficient, makeUp);
-            outRight[i] = r.next (clippedRight[i], keep, coefficient, makeUp);
-        }
-    }
-    l.storeIn (leftChannel);
-    r.storeIn (rightChannel);
+    else if (s.tube != 0)
+        outputStageOf<true> (leftChannel, rightChannel, left, right, count, s);
+    else
+        outputStageOf<false> (leftChannel, rightChannel, left, right, count, s);
 }
 
 // Whether a sample of the block, on entering the limiter, needs a gain below 1.0.
