@@ -1,6 +1,7 @@
 #include "OperatorKernels.h"
 
 #include "engine/base/FixedPoint.h"
+#include "engine/base/Avx2Lanes.h"
 #include "engine/base/KernelChoice.h"
 
 // The AVX2 build of the operator kernels. Only the functions marked for AVX2 use it (and the
@@ -20,16 +21,7 @@ constexpr int kN = fixed::kBlockSize;
 constexpr int kLanes = 8;
 constexpr int kMaxSteps = 6;  // at most one per operator
 
-// Bits s .. s + 31 of each 64-bit product a * b (signed 32-bit lanes), which is the low
-// word of (int64) a * b >> s for 0 < s <= 32: the even lanes multiply in place, the odd ones
-// after a shift down, and each result is moved to its lane's half.
-template <int kShift>
-KOVRA_AVX2 __m256i mulShift (__m256i a, __m256i b) noexcept
-{
-    const __m256i even = _mm256_srli_epi64 (_mm256_mul_epi32 (a, b), kShift);
-    const __m256i odd = _mm256_slli_epi64 (_mm256_mul_epi32 (_mm256_srli_epi64 (a, 32), _mm256_srli_epi64 (b, 32)), 32 - kShift);
-    return _mm256_blend_epi32 (even, odd, 0xAA);
-}
+using avx2lanes::mulShift;
 
 // The two neighbouring words base[offset[i]] and base[offset[i] + 1] of each lane i, the
 // first of every lane in `first` and the second in `second`: eight 64-bit loads, which this

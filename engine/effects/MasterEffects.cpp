@@ -262,7 +262,7 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     // brings in the echoes already stored.
     if (delayMix >= 1 || delayFeedback >= 1)
     {
-        delay.process (left, right, count, delaySettings, silent);
+        delayKernels->run (delay, left, right, count, delaySettings, silent);
         if (delayMix >= 1)
             ranOnSilence();
     }

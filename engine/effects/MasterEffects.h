@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/DspTables.h"
+#include "DelayKernels.h"
 #include "FxChorus.h"
 #include "FxDelay.h"
 #include "FxGlobalFilter.h"
@@ -76,6 +77,7 @@ private:
     const ShelfKernels* shelfKernels = &ShelfKernels::active();
     FxChorus chorus;
     FxDelay delay;
+    const DelayKernels* delayKernels = &DelayKernels::active();
     FxReverb reverb;
 
     const OutputKernels* outputKernels = &OutputKernels::active();

@@ -1,6 +1,7 @@
 #include "OutputKernels.h"
 
 #include "engine/base/KernelChoice.h"
+#include "engine/dsp/SoftClipLanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,66 +23,23 @@ namespace
 constexpr int kChunk = 64;  // samples the output stage makes ahead of its filters
 constexpr int64_t kUnityQ30 = int64_t { 1 } << 30;
 
-KOVRA_AVX2 __m256i splat (int64_t v) noexcept
-{
-    return _mm256_set1_epi64x (v);
-}
+using namespace avx2lanes;
 
-// x >> kShift of each 64-bit lane, the sign kept.
-template <int kShift>
-KOVRA_AVX2 __m256i shiftDown (__m256i x) noexcept
-{
-    const __m256i sign = _mm256_cmpgt_epi64 (_mm256_setzero_si256(), x);
-    return _mm256_or_si256 (_mm256_srli_epi64 (x, kShift), _mm256_slli_epi64 (sign, 64 - kShift));
-}
-
-KOVRA_AVX2 __m256i clamp (__m256i x, __m256i lowest, __m256i highest) noexcept
-{
-    x = _mm256_blendv_epi8 (x, highest, _mm256_cmpgt_epi64 (x, highest));
-    return _mm256_blendv_epi8 (x, lowest, _mm256_cmpgt_epi64 (lowest, x));
-}
-
-// Four int32 as four 64-bit lanes, and the low words of four lanes back.
-KOVRA_AVX2 __m256i widen (const int32_t* p) noexcept
-{
-    return _mm256_cvtepi32_epi64 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)));
-}
-
-KOVRA_AVX2 void narrow (int32_t* p, __m256i lanes) noexcept
-{
-    const __m256i low = _mm256_permutevar8x32_epi32 (lanes, _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6));
-    _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), _mm256_castsi256_si128 (low));
-}
-
-// FxOutputChannel::clip of four samples, in 64-bit lanes. softClipLookup's input is held to
-// 0 .. 2^28 after its offset: below it gives the first entry at index 0, and from 2^28 on
-// the last entry as entry 4095 plus the whole step to entry 4096 (fraction 2^16), so the
-// table is never read past its end. Each lane reads its entry and the next as one 64-bit
-// word.
+// FxOutputChannel::clip of four samples, in 64-bit lanes.
 template <bool kTube>
 KOVRA_AVX2 __m256i clipFour (const int32_t* in, __m256i drive, __m256i tube) noexcept
 {
     constexpr int64_t kTubeRange = 4 * (int64_t { 1 } << 24);
-    __m256i x = shiftDown<24> (_mm256_mul_epi32 (widen (in), drive));
+    __m256i x = shiftDown64<24> (_mm256_mul_epi32 (widen (in), drive));
     if constexpr (kTube)
     {
         // c * c >> 24 lies within 0 .. 2^28 and the tube amount is not negative, so both
         // products fit their lanes and shift down as unsigned values.
-        const __m256i c = clamp (x, splat (-kTubeRange), splat (kTubeRange));
+        const __m256i c = clamp64 (x, splat64 (-kTubeRange), splat64 (kTubeRange));
         const __m256i square = _mm256_srli_epi64 (_mm256_mul_epi32 (c, c), 24);
         x = _mm256_add_epi64 (x, _mm256_srli_epi64 (_mm256_mul_epi32 (square, tube), 24));
     }
-    const __m256i t = clamp (_mm256_add_epi64 (x, splat (int64_t { 1 } << 27)), _mm256_setzero_si256(),
-                             splat (int64_t { 1 } << 28));
-    const __m256i index = _mm256_min_epi32 (_mm256_srli_epi64 (t, 16), splat (kSoftClipTableSize - 2));
-    const __m256i fraction = _mm256_sub_epi64 (t, _mm256_slli_epi64 (index, 16));
-    const __m256i pair = _mm256_i64gather_epi64 (reinterpret_cast<const long long*> (softClipTable), index, 4);
-    const __m256i delta = _mm256_sub_epi32 (_mm256_srli_epi64 (pair, 32), pair);
-    // The low word of the product shifted down is the shifted product: it fits 32 bits.
-    const __m256i step = _mm256_srli_epi64 (_mm256_mul_epi32 (delta, fraction), 16);
-    // The clipped samples, sign-extended from their low words.
-    return _mm256_cvtepi32_epi64 (_mm256_castsi256_si128 (
-        _mm256_permutevar8x32_epi32 (_mm256_add_epi32 (pair, step), _mm256_setr_epi32 (0, 2, 4, 6, 0, 2, 4, 6))));
+    return softClipLanes (x);
 }
 
 // The DC blocker's input steps (clipped - previous) * 2048 of one channel's chunk, and the
@@ -90,8 +48,8 @@ template <bool kTube>
 KOVRA_AVX2 int32_t blockerSteps (const int32_t* in, int64_t* steps, int count, int32_t previous,
                                  const FxOutputChannel::Settings& s) noexcept
 {
-    const __m256i drive = splat (s.drive), tube = splat (s.tube);
-    __m256i last = splat (previous);
+    const __m256i drive = splat64 (s.drive), tube = splat64 (s.tube);
+    __m256i last = splat64 (previous);
     int i = 0;
     for (; i + 4 <= count; i += 4)
     {
@@ -138,7 +96,7 @@ KOVRA_AVX2 void blockAndSmooth (const int64_t* steps, int32_t* out, int count, i
 // (x * makeUp) >> 24 in place; with makeUp within 0 .. 2^24 it fits int32.
 KOVRA_AVX2 void applyMakeUp (int32_t* x, int count, int32_t makeUp) noexcept
 {
-    const __m256i gain = splat (makeUp);
+    const __m256i gain = splat64 (makeUp);
     int i = 0;
     for (; i + 4 <= count; i += 4)
         narrow (x + i, _mm256_srli_epi64 (_mm256_mul_epi32 (widen (x + i), gain), 24));
@@ -196,13 +154,13 @@ KOVRA_AVX2_TARGET void outputStage (FxOutputChannel& leftChannel, FxOutputChanne
 KOVRA_AVX2 bool anyAboveCeiling (const int32_t* left, const int32_t* right, int count,
                                  const FxLimiter::Settings& s) noexcept
 {
-    const __m256i pre = splat (s.preGain), highest = splat (s.ceiling), lowest = splat (-static_cast<int64_t> (s.ceiling));
+    const __m256i pre = splat64 (s.preGain), highest = splat64 (s.ceiling), lowest = splat64 (-static_cast<int64_t> (s.ceiling));
     __m256i above = _mm256_setzero_si256();
     int i = 0;
     for (; i + 4 <= count; i += 4)
         for (const int32_t* channel : { left, right })
         {
-            const __m256i a = shiftDown<24> (_mm256_mul_epi32 (widen (channel + i), pre));
+            const __m256i a = shiftDown64<24> (_mm256_mul_epi32 (widen (channel + i), pre));
             above = _mm256_or_si256 (above, _mm256_or_si256 (_mm256_cmpgt_epi64 (a, highest), _mm256_cmpgt_epi64 (lowest, a)));
         }
     bool any = ! _mm256_testz_si256 (above, above);
@@ -221,8 +179,8 @@ KOVRA_AVX2 bool anyAboveCeiling (const int32_t* left, const int32_t* right, int 
 KOVRA_AVX2 void limitFour (const int32_t* in, int32_t* out, __m256i pre, __m256i gain, __m256i lowest,
                            __m256i highest) noexcept
 {
-    const __m256i a = clamp (shiftDown<24> (_mm256_mul_epi32 (widen (in), pre)), splat (-INT32_MAX), splat (INT32_MAX));
-    narrow (out, clamp (shiftDown<24> (_mm256_mul_epi32 (a, gain)), lowest, highest));
+    const __m256i a = clamp64 (shiftDown64<24> (_mm256_mul_epi32 (widen (in), pre)), splat64 (-INT32_MAX), splat64 (INT32_MAX));
+    narrow (out, clamp64 (shiftDown64<24> (_mm256_mul_epi32 (a, gain)), lowest, highest));
 }
 
 // A block through a limiter whose gain holds and which no sample of the block pulls down:
@@ -237,8 +195,8 @@ KOVRA_AVX2 void passSteady (FxLimiter& limiter, int32_t* left, int32_t* right, i
     std::memcpy (lastLeft, left + count - kept, sizeof (int32_t) * static_cast<size_t> (kept));
     std::memcpy (lastRight, right + count - kept, sizeof (int32_t) * static_cast<size_t> (kept));
 
-    const __m256i pre = splat (s.preGain), gain = splat (limiter.gain);
-    const __m256i highest = splat (s.ceiling), lowest = splat (-static_cast<int64_t> (s.ceiling));
+    const __m256i pre = splat64 (s.preGain), gain = splat64 (limiter.gain);
+    const __m256i highest = splat64 (s.ceiling), lowest = splat64 (-static_cast<int64_t> (s.ceiling));
     int i = count - 4;
     for (; i >= kAhead; i -= 4)
         for (int32_t* channel : { left, right })

@@ -1,0 +1,30 @@
+#pragma once
+
+// softClipLookup of four 64-bit lanes, for the AVX2 kernels (x86 only).
+#if defined(__x86_64__) || defined(__i386__)
+
+#include "engine/base/Avx2Lanes.h"
+#include "DspTables.h"
+
+namespace xdsp
+{
+// softClipLookup of each 64-bit lane, the result sign-extended in its lane. The input is held
+// to 0 .. 2^28 after its offset: below it gives the first entry at index 0, and from 2^28 on
+// the last entry as entry 4095 plus the whole step to entry 4096 (fraction 2^16), so the
+// table is never read past its end. Each lane reads its entry and the next as one 64-bit
+// word; the step times the fraction, shifted down, fits 32 bits, so its low word is taken.
+KOVRA_AVX2_LANE __m256i softClipLanes (__m256i x) noexcept
+{
+    using namespace avx2lanes;
+    const __m256i t = clamp64 (_mm256_add_epi64 (x, splat64 (int64_t { 1 } << 27)), _mm256_setzero_si256(),
+                               splat64 (int64_t { 1 } << 28));
+    const __m256i index = _mm256_min_epi32 (_mm256_srli_epi64 (t, 16), splat64 (kSoftClipTableSize - 2));
+    const __m256i fraction = _mm256_sub_epi64 (t, _mm256_slli_epi64 (index, 16));
+    const __m256i pair = _mm256_i64gather_epi64 (reinterpret_cast<const long long*> (softClipTable), index, 4);
+    const __m256i delta = _mm256_sub_epi32 (_mm256_srli_epi64 (pair, 32), pair);
+    const __m256i step = _mm256_srli_epi64 (_mm256_mul_epi32 (delta, fraction), 16);
+    return _mm256_cvtepi32_epi64 (lowWords (_mm256_add_epi32 (pair, step)));
+}
+} // namespace xdsp
+
+#endif
