@@ -214,15 +214,17 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
         const int32_t tremolo = tremoloGainFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2TR));
         const int32_t pan = panPositionFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2PN));
-        masterEffects.process (blockLeft.data(), blockRight.data(), length, liveExtendedParameters, tempoBpm10,
-                               cutoff.load(), reso.load(), gain.load(), tremolo, pan);
+        const bool silent = masterEffects.process (blockLeft.data(), blockRight.data(), length, liveExtendedParameters,
+                                                   tempoBpm10, cutoff.load(), reso.load(), gain.load(), tremolo, pan);
 
         if (channels > 0 && length > 0)
         {
             float* out0 = buffer.getWritePointer (0, start);
             float* out1 = channels > 1 ? buffer.getWritePointer (1, start) : nullptr;
-            const int32_t w = hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), length, out0, out1,
-                                                           scopeBuffer, scopeWriteIndex.load());
+            const int32_t index = scopeWriteIndex.load();
+            const int32_t w = silent ? hostoutput::writeHostSilence (length, out0, out1, scopeBuffer, index, scopeZeroRun)
+                                     : hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), length, out0,
+                                                                    out1, scopeBuffer, index, scopeZeroRun);
             scopeWriteIndex.exchange (w);
         }
         start += length;

@@ -474,6 +474,7 @@ public:
     // the position it writes next once per block; readers load both the same way.
     std::atomic<int32_t> scopeWriteIndex { 0 };
     int16_t scopeBuffer[hostoutput::kScopeSize] {};
+    int32_t scopeZeroRun = hostoutput::kScopeSize;  // audio thread: the ring starts all zeros
     RelaxedAtomic<float> cutoff { 1.0f }, reso { 0.0f }, gain { 1.0f };
     RelaxedAtomic<bool> normalizeDxVelocity { false };
     juce::MidiKeyboardState onScreenKeyboardState;

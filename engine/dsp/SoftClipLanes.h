@@ -25,6 +25,15 @@ KOVRA_AVX2_LANE __m256i softClipLanes (__m256i x) noexcept
     const __m256i step = _mm256_srli_epi64 (_mm256_mul_epi32 (delta, fraction), 16);
     return _mm256_cvtepi32_epi64 (lowWords (_mm256_add_epi32 (pair, step)));
 }
+
+// Whether every lane lies where softClipLookup is the identity.
+KOVRA_AVX2_LANE bool softClipPasses (__m256i x) noexcept
+{
+    using namespace avx2lanes;
+    const __m256i outside = _mm256_or_si256 (_mm256_cmpgt_epi64 (splat64 (kSoftClipIdentityLow), x),
+                                             _mm256_cmpgt_epi64 (x, splat64 (kSoftClipIdentityHigh - 1)));
+    return _mm256_testz_si256 (outside, outside) != 0;
+}
 } // namespace xdsp
 
 #endif

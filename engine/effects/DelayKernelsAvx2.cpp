@@ -55,19 +55,24 @@ KOVRA_AVX2 void taps (const int32_t* older, int32_t* out, int n, int32_t f) noex
     }
 }
 
-// The damping of one line over n taps, in place: with a coefficient c within 0 .. 2^30 the
-// step state + ((c * (v - state)) >> 30) lands between state and v and equals ((2^30 - c) *
-// state + c * v) >> 30, whose chain from one sample to the next is a single product.
-KOVRA_AVX2 int32_t damp (int32_t* v, int n, int32_t state, int64_t coefficient) noexcept
+// The damping of both lines over n taps, in place, side by side so their chains overlap:
+// with a coefficient c within 0 .. 2^30 the step state + ((c * (v - state)) >> 30) lands
+// between state and v and equals ((2^30 - c) * state + c * v) >> 30, whose chain from one
+// sample to the next is a single product.
+KOVRA_AVX2 void damp (int32_t* left, int32_t* right, int n, int32_t& stateLeft, int32_t& stateRight,
+                      int64_t coefficient) noexcept
 {
     const int64_t keep = kUnityQ30 - coefficient;
-    int64_t d = state;
+    int64_t l = stateLeft, r = stateRight;
     for (int i = 0; i < n; ++i)
     {
-        d = (keep * d + coefficient * v[i]) >> 30;
-        v[i] = static_cast<int32_t> (d);
+        l = (keep * l + coefficient * left[i]) >> 30;
+        r = (keep * r + coefficient * right[i]) >> 30;
+        left[i] = static_cast<int32_t> (l);
+        right[i] = static_cast<int32_t> (r);
     }
-    return static_cast<int32_t> (d);
+    stateLeft = static_cast<int32_t> (l);
+    stateRight = static_cast<int32_t> (r);
 }
 
 // What four samples write into the lines (in 64-bit lanes) from the damped taps and the input.
@@ -89,7 +94,8 @@ KOVRA_AVX2 LineInput lineInput (const int32_t* l, const int32_t* r, const int32_
 // 4 * softClipLookup (in >> 2) of four lanes, stored as int32.
 KOVRA_AVX2 __m256i lineSample (__m256i in, int32_t* out) noexcept
 {
-    const __m256i w = _mm256_slli_epi64 (softClipLanes (shiftDown64<2> (in)), 2);
+    const __m256i quarter = shiftDown64<2> (in);
+    const __m256i w = _mm256_slli_epi64 (softClipPasses (quarter) ? quarter : softClipLanes (quarter), 2);
     narrow (out, w);
     return w;
 }
@@ -116,8 +122,7 @@ KOVRA_AVX2 FxDelay::Written chunk (FxDelay& d, int32_t* l, int32_t* r, int n, co
     alignas (32) int32_t dampedLeft[kChunk], dampedRight[kChunk];
     taps (lineLeft + oldest, dampedLeft, n, t & 0xFF);
     taps (lineRight + oldest, dampedRight, n, t & 0xFF);
-    d.dampLeft = damp (dampedLeft, n, d.dampLeft, s.damping);
-    d.dampRight = damp (dampedRight, n, d.dampRight, s.damping);
+    damp (dampedLeft, dampedRight, n, d.dampLeft, d.dampRight, s.damping);
 
     const __m256i feedback = splat64 (s.feedback), mix = splat64 (s.mix);
     __m256i writtenLeft = _mm256_setzero_si256(), writtenRight = _mm256_setzero_si256();

@@ -107,19 +107,19 @@ void MasterEffects::updateFilterCoefficients (int cutoffMilli, int resonanceMill
     cachedResonance = resonanceMilli;
 }
 
-void MasterEffects::process (int32_t* left, int32_t* right, int count, const int32_t* ext, int tempoBpm10,
+bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int32_t* ext, int tempoBpm10,
                              float cutoff, float resonance, float gain, int32_t tremoloGain, int panPosition) noexcept
 {
-    process (left, right, count, ext, tempoBpm10, hostControl (cutoff, 1.0f, 1000.0f), hostControl (resonance, 0.0f, 1000.0f),
+    return process (left, right, count, ext, tempoBpm10, hostControl (cutoff, 1.0f, 1000.0f), hostControl (resonance, 0.0f, 1000.0f),
              hostControl (gain, 1.0f, 16777216.0f), tremoloGain, panPosition);
 }
 
-void MasterEffects::process (int32_t* left, int32_t* right, int count, const int32_t* ext, int tempoBpm10,
+bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int32_t* ext, int tempoBpm10,
                              int cutoffMilli, int resonanceMilli, int outputGain, int32_t tremoloGain,
                              int panPosition) noexcept
 {
     if (tables == nullptr || ext == nullptr)
-        return;
+        return false;
     const DspTables& t = *tables;
     const int32_t rate = sampleRate;
 
@@ -200,7 +200,7 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     if (delay.smoothedTime == 0)
         delay.smoothedTime = delaySettings.target;
     if (count < 1)
-        return;
+        return true;
 
     // Each stage runs over the whole block in turn: every stage depends only on its own state
     // and on the stage before it, so this equals running the chain sample by sample, and the
@@ -300,8 +300,9 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     if (silent && limiter.restsOnSilence (limiterSettings))
     {
         limiter.passSilence (count, limiterOn);
-        return;
+        return true;
     }
     outputKernels->limit (limiter, left, right, count, limiterSettings, limiterOn);
+    return false;
 }
 } // namespace xdsp

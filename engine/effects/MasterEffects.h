@@ -44,15 +44,16 @@ public:
     // Cutoff and Resonance (0..1000), outputGain the Output control in Q24 (0..2^24); values
     // outside those ranges are clamped. tempoBpm10 is the host tempo in tenths of a BPM (0 or
     // less: none). tremoloGain is Q24, panPosition 0..1024 with 512 the centre. Does nothing
-    // before the first prepare.
-    void process (int32_t* left, int32_t* right, int count, const int32_t* extendedParameters,
+    // before the first prepare. Returns true when it knows every sample it left is 0
+    // (silence through a chain at rest), false otherwise.
+    bool process (int32_t* left, int32_t* right, int count, const int32_t* extendedParameters,
                   int tempoBpm10, int cutoffMilli, int resonanceMilli, int outputGain,
                   int32_t tremoloGain, int panPosition) noexcept;
 
     // Audio thread. The same with the host's float controls (each 0..1) as they arrive from
     // the host or a stored state: out-of-range values are clamped and a NaN plays as the
     // control's default (Cutoff 1.0, Resonance 0.0, Output 1.0).
-    void process (int32_t* left, int32_t* right, int count, const int32_t* extendedParameters,
+    bool process (int32_t* left, int32_t* right, int count, const int32_t* extendedParameters,
                   int tempoBpm10, float cutoff, float resonance, float gain,
                   int32_t tremoloGain, int panPosition) noexcept;
 

@@ -39,7 +39,7 @@ KOVRA_AVX2 __m256i clipFour (const int32_t* in, __m256i drive, __m256i tube) noe
         const __m256i square = _mm256_srli_epi64 (_mm256_mul_epi32 (c, c), 24);
         x = _mm256_add_epi64 (x, _mm256_srli_epi64 (_mm256_mul_epi32 (square, tube), 24));
     }
-    return softClipLanes (x);
+    return softClipPasses (x) ? x : softClipLanes (x);
 }
 
 // The DC blocker's input steps (clipped - previous) * 2048 of one channel's chunk, and the
@@ -73,24 +73,35 @@ KOVRA_AVX2 int32_t blockerSteps (const int32_t* in, int64_t* steps, int count, i
     return previous;
 }
 
-// The DC blocker and the low-pass of one channel over a chunk, as FxOutputChannel runs them,
-// the low-pass output left in out. Within the conditions outputStage checks, accumulator >>
-// 11 stays far inside int32 and the low-pass step lowPass + ((c * (x - lowPass)) >> 30) lands
-// between lowPass and x, so neither needs saturating, and the step equals ((2^30 - c) *
-// lowPass + c * x) >> 30, whose chain from one sample to the next is a single product.
-KOVRA_AVX2 void blockAndSmooth (const int64_t* steps, int32_t* out, int count, int64_t& accumulator, int64_t& lowPass,
-                                int64_t coefficient) noexcept
+// The DC blocker and the low-pass of both channels over a chunk, as FxOutputChannel runs
+// them, the low-pass outputs left in outLeft and outRight; the two channels side by side, so
+// their chains overlap. Within the conditions outputStage checks, accumulator >> 11 stays
+// far inside int32 and the low-pass step lowPass + ((c * (x - lowPass)) >> 30) lands between
+// lowPass and x, so neither needs saturating, and the step equals ((2^30 - c) * lowPass + c *
+// x) >> 30, whose chain from one sample to the next is a single product.
+struct ChannelFilters
+{
+    int64_t accumulator;
+    int64_t lowPass;
+};
+
+KOVRA_AVX2 void blockAndSmooth (const int64_t* stepsLeft, const int64_t* stepsRight, int32_t* outLeft, int32_t* outRight,
+                                int count, ChannelFilters& left, ChannelFilters& right, int64_t coefficient) noexcept
 {
     const int64_t keep = kUnityQ30 - coefficient;
-    int64_t acc = accumulator, lp = lowPass;
+    int64_t accLeft = left.accumulator, lpLeft = left.lowPass;
+    int64_t accRight = right.accumulator, lpRight = right.lowPass;
     for (int i = 0; i < count; ++i)
     {
-        acc += steps[i] - (acc >> 11);
-        lp = (keep * lp + coefficient * (acc >> 11)) >> 30;
-        out[i] = static_cast<int32_t> (lp);
+        accLeft += stepsLeft[i] - (accLeft >> 11);
+        accRight += stepsRight[i] - (accRight >> 11);
+        lpLeft = (keep * lpLeft + coefficient * (accLeft >> 11)) >> 30;
+        lpRight = (keep * lpRight + coefficient * (accRight >> 11)) >> 30;
+        outLeft[i] = static_cast<int32_t> (lpLeft);
+        outRight[i] = static_cast<int32_t> (lpRight);
     }
-    accumulator = acc;
-    lowPass = lp;
+    left = { accLeft, lpLeft };
+    right = { accRight, lpRight };
 }
 
 // (x * makeUp) >> 24 in place; with makeUp within 0 .. 2^24 it fits int32.
@@ -114,8 +125,8 @@ template <bool kTube>
 KOVRA_AVX2 void outputStageOf (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
                                int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
 {
-    int64_t accLeft = leftChannel.accumulator, accRight = rightChannel.accumulator;
-    int64_t lpLeft = leftChannel.lowPass, lpRight = rightChannel.lowPass;
+    ChannelFilters filtersLeft { leftChannel.accumulator, leftChannel.lowPass };
+    ChannelFilters filtersRight { rightChannel.accumulator, rightChannel.lowPass };
     int32_t previousLeft = leftChannel.previous, previousRight = rightChannel.previous;
     alignas (32) int64_t stepsLeft[kChunk], stepsRight[kChunk];
     for (int start = 0; start < count; start += kChunk)
@@ -125,13 +136,12 @@ KOVRA_AVX2 void outputStageOf (FxOutputChannel& leftChannel, FxOutputChannel& ri
         int32_t* const r = right + start;
         previousLeft = blockerSteps<kTube> (l, stepsLeft, n, previousLeft, s);
         previousRight = blockerSteps<kTube> (r, stepsRight, n, previousRight, s);
-        blockAndSmooth (stepsLeft, l, n, accLeft, lpLeft, s.coefficient);
-        blockAndSmooth (stepsRight, r, n, accRight, lpRight, s.coefficient);
+        blockAndSmooth (stepsLeft, stepsRight, l, r, n, filtersLeft, filtersRight, s.coefficient);
         applyMakeUp (l, n, s.makeUp);
         applyMakeUp (r, n, s.makeUp);
     }
-    leftChannel = { previousLeft, accLeft, static_cast<int32_t> (lpLeft) };
-    rightChannel = { previousRight, accRight, static_cast<int32_t> (lpRight) };
+    leftChannel = { previousLeft, filtersLeft.accumulator, static_cast<int32_t> (filtersLeft.lowPass) };
+    rightChannel = { previousRight, filtersRight.accumulator, static_cast<int32_t> (filtersRight.lowPass) };
 }
 
 KOVRA_AVX2_TARGET void outputStage (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,

@@ -17,7 +17,8 @@ TEST (HostOutput, StereoIsClampedToFourTimesFullScale)
     const int32_t right[] = { kOne, 3 * kOne, -kOne / 4, INT32_MIN };
     float l[4] {}, r[4] {};
     int16_t scope[hostoutput::kScopeSize] {};
-    const int32_t w = hostoutput::writeHostOutput (left, right, 4, l, r, scope, 1022);
+    int32_t zeros = 0;
+    const int32_t w = hostoutput::writeHostOutput (left, right, 4, l, r, scope, 1022, zeros);
     EXPECT_EQ (l[0], 4.0f);
     EXPECT_EQ (l[1], -4.0f);
     EXPECT_EQ (l[2], 0.5f);
@@ -38,7 +39,8 @@ TEST (HostOutput, ScopeOfFullScaleIsClamped)
     const int32_t right[] = { kOne };
     float l[1] {}, r[1] {};
     int16_t scope[hostoutput::kScopeSize] {};
-    EXPECT_EQ (hostoutput::writeHostOutput (left, right, 1, l, r, scope, 5), 6);
+    int32_t zeros = 0;
+    EXPECT_EQ (hostoutput::writeHostOutput (left, right, 1, l, r, scope, 5, zeros), 6);
     EXPECT_EQ (scope[5], 32767);  // 32768 clamped
 }
 
@@ -48,7 +50,8 @@ TEST (HostOutput, MonoAveragesTheChannels)
     const int32_t right[] = { 0, kOne, -kOne, 3 };
     float m[4] {};
     int16_t scope[hostoutput::kScopeSize] {};
-    hostoutput::writeHostOutput (left, right, 4, m, nullptr, scope, 0);
+    int32_t zeros = 0;
+    hostoutput::writeHostOutput (left, right, 4, m, nullptr, scope, 0, zeros);
     EXPECT_EQ (m[0], 0.5f);
     EXPECT_EQ (m[1], 2.5f);   // 4.0 after the clamp, averaged with 1.0
     EXPECT_EQ (m[2], -1.0f);
