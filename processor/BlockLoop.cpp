@@ -278,26 +278,40 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
     // The voices render in two passes with the feedback operators of all their notes made
     // in between, side by side (a lone feedback operator runs at the pace of its own chain
     // of dependent samples). Nothing a voice does depends on another voice, so this order
-    // gives what rendering each voice whole, one after the other, gives.
-    for (auto& slot : voiceSlots)
+    // gives what rendering each voice whole, one after the other, gives. Only the slots
+    // marked live are looked at, in slot order; a slot found not rendering loses its mark.
+    uint32_t live = 0;
+    for (uint32_t marked = liveSlots; marked != 0; marked &= marked - 1)
     {
+        const int s = __builtin_ctz (marked);
+        auto& slot = voiceSlots[s];
         if (! slot.rendering || slot.voice == nullptr)
             continue;
+        live |= 1u << s;
         if (mtsRetuning)
             slot.voice->refreshMtsTuning();
         slot.voice->prepareBlock (lfoValue, lfoDelay, &synthControls, &modulation, &feedbackBatch);
     }
+    if (live == 0)
+    {
+        liveSlots = 0;
+        return 0;
+    }
     fmCore.renderFeedback (feedbackBatch);
     int32_t rendered = 0;
-    for (auto& slot : voiceSlots)
+    for (uint32_t marked = live; marked != 0; marked &= marked - 1)
     {
-        if (! slot.rendering || slot.voice == nullptr)
-            continue;
+        const int s = __builtin_ctz (marked);
+        auto& slot = voiceSlots[s];
         slot.voice->finishBlock (left, right, &synthControls, &modulation);
         ++rendered;
         if (! slot.keyHeld && ! slot.pedalHeld && ! mono && slot.voice->isIdle())
+        {
             slot.rendering = false;
+            live &= ~(1u << s);
+        }
     }
+    liveSlots = live;
     return rendered;
 }
 

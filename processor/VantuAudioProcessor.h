@@ -456,6 +456,9 @@ public:
     // Members read by tests, the editor and the library (threads as noted).
     VoiceSlot voiceSlots[kNumVoiceSlots];  // audio thread between prepare and release
     FeedbackBatch feedbackBatch;           // audio thread, within a sub-block
+    // Audio thread: a bit for every slot that may render (set with its rendering flag, cleared
+    // by the block loop once the flag is found down), so idle slots cost nothing per sub-block.
+    uint32_t liveSlots = 0;
     SynthControls synthControls { fmCore };
     uint8_t currentVoice[dx7::kCurrentVoiceSize] {};
     int32_t liveExtendedParameters[xparam::kNumRows] {};  // relaxed atomic words

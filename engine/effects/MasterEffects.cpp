@@ -50,6 +50,7 @@ void MasterEffects::prepare (int rate, DspTables& dspTables)
     lowPassCoefficient = dspTables.onePoleCoefficient (rate > 50000 ? 20000 : 2 * rate / 5);
 
     cachedCutoff = cachedResonance = -1;
+    cachedDampingHz = -1;
     bodyLeft.reset();
     bodyRight.reset();
     airLeft.reset();
@@ -89,6 +90,16 @@ bool MasterEffects::isSilent (const int32_t* left, const int32_t* right, int cou
     for (int i = 0; i < count; ++i)
         any |= left[i] | right[i];
     return any == 0;
+}
+
+int32_t MasterEffects::delayDampingFor (int hz) noexcept
+{
+    if (hz != cachedDampingHz)
+    {
+        cachedDampingHz = hz;
+        cachedDamping = tables->onePoleCoefficient (hz);
+    }
+    return cachedDamping;
 }
 
 void MasterEffects::updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept
@@ -155,7 +166,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         delayTime < 1 ? 256 : static_cast<int32_t> (std::min (delayTime, longestDelay) * 256),
         delayMix * 1024 / 100,
         delayFeedback * 32768 / 100,
-        t.onePoleCoefficient (18000 - 165 * readLiveParameter (ext, xparam::DLDP)),
+        delayDampingFor (18000 - 165 * readLiveParameter (ext, xparam::DLDP)),
         readLiveParameter (ext, xparam::DLPP) != 0,
     };
 

@@ -63,6 +63,8 @@ public:
 
 private:
     void updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept;
+    // The delay's damping coefficient for a cutoff, looked up again only when it changes.
+    int32_t delayDampingFor (int hz) noexcept;
     template <typename Stage, typename... Settings>
     static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
                             Settings... settings) noexcept;
@@ -78,6 +80,7 @@ private:
     const ShelfKernels* shelfKernels = &ShelfKernels::active();
     FxChorus chorus;
     FxDelay delay;
+    int32_t cachedDampingHz = -1, cachedDamping = 0;
     const DelayKernels* delayKernels = &DelayKernels::active();
     FxReverb reverb;
 
