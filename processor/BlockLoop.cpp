@@ -4,6 +4,7 @@
 #include "processor/core/ExtendedValues.h"
 #include "processor/core/HostOutput.h"
 #include "processor/core/HostTempo.h"
+#include "engine/voice/VoiceMix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,8 +259,8 @@ void VantuAudioProcessor::applyPendingRequests()
 int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
                                              BlockModulation& modulation)
 {
-    std::fill (left, left + fixed::kBlockSize, 0);
-    std::fill (right, right + fixed::kBlockSize, 0);
+    clearVoiceBlock (left);
+    clearVoiceBlock (right);
 
     runArpeggiatorStep();
 
