@@ -160,20 +160,37 @@ KOVRA_AVX2_TARGET void outputStage (FxOutputChannel& leftChannel, FxOutputChanne
         outputStageOf<false> (leftChannel, rightChannel, left, right, count, s);
 }
 
-// Whether a sample of the block, on entering the limiter, needs a gain below 1.0.
+// Whether a sample of the block, on entering the limiter, needs a gain below 1.0. At a
+// pre-gain of 1.0 the sample itself is compared, eight at a time.
 KOVRA_AVX2 bool anyAboveCeiling (const int32_t* left, const int32_t* right, int count,
                                  const FxLimiter::Settings& s) noexcept
 {
-    const __m256i pre = splat64 (s.preGain), highest = splat64 (s.ceiling), lowest = splat64 (-static_cast<int64_t> (s.ceiling));
-    __m256i above = _mm256_setzero_si256();
     int i = 0;
-    for (; i + 4 <= count; i += 4)
-        for (const int32_t* channel : { left, right })
-        {
-            const __m256i a = shiftDown64<24> (_mm256_mul_epi32 (widen (channel + i), pre));
-            above = _mm256_or_si256 (above, _mm256_or_si256 (_mm256_cmpgt_epi64 (a, highest), _mm256_cmpgt_epi64 (lowest, a)));
-        }
-    bool any = ! _mm256_testz_si256 (above, above);
+    bool any = false;
+    if (s.preGain == (1 << 24))
+    {
+        const __m256i highest = _mm256_set1_epi32 (s.ceiling), lowest = _mm256_set1_epi32 (-s.ceiling);
+        __m256i above = _mm256_setzero_si256();
+        for (; i + 8 <= count; i += 8)
+            for (const int32_t* channel : { left, right })
+            {
+                const __m256i x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (channel + i));
+                above = _mm256_or_si256 (above, _mm256_or_si256 (_mm256_cmpgt_epi32 (x, highest), _mm256_cmpgt_epi32 (lowest, x)));
+            }
+        any = ! _mm256_testz_si256 (above, above);
+    }
+    else
+    {
+        const __m256i pre = splat64 (s.preGain), highest = splat64 (s.ceiling), lowest = splat64 (-static_cast<int64_t> (s.ceiling));
+        __m256i above = _mm256_setzero_si256();
+        for (; i + 4 <= count; i += 4)
+            for (const int32_t* channel : { left, right })
+            {
+                const __m256i a = shiftDown64<24> (_mm256_mul_epi32 (widen (channel + i), pre));
+                above = _mm256_or_si256 (above, _mm256_or_si256 (_mm256_cmpgt_epi64 (a, highest), _mm256_cmpgt_epi64 (lowest, a)));
+            }
+        any = ! _mm256_testz_si256 (above, above);
+    }
     for (; i < count; ++i)
         for (const int32_t* channel : { left, right })
         {
@@ -205,20 +222,27 @@ KOVRA_AVX2 void passSteady (FxLimiter& limiter, int32_t* left, int32_t* right, i
     std::memcpy (lastLeft, left + count - kept, sizeof (int32_t) * static_cast<size_t> (kept));
     std::memcpy (lastRight, right + count - kept, sizeof (int32_t) * static_cast<size_t> (kept));
 
+    // A sample that entered in this block while the limiter is on needed no reduction, so at
+    // a gain and a pre-gain of 1.0 it leaves as it entered, and with the limiter off every
+    // such sample does.
+    const bool unchanged = ! on || (limiter.gain == (1 << 24) && s.preGain == (1 << 24));
     const __m256i pre = splat64 (s.preGain), gain = splat64 (limiter.gain);
     const __m256i highest = splat64 (s.ceiling), lowest = splat64 (-static_cast<int64_t> (s.ceiling));
-    int i = count - 4;
-    for (; i >= kAhead; i -= 4)
+    if (unchanged)
+    {
         for (int32_t* channel : { left, right })
-        {
-            if (on)
+            std::memmove (channel + kAhead, channel, sizeof (int32_t) * static_cast<size_t> (std::max (0, count - kAhead)));
+    }
+    else
+    {
+        int i = count - 4;
+        for (; i >= kAhead; i -= 4)
+            for (int32_t* channel : { left, right })
                 limitFour (channel + i - kAhead, channel + i, pre, gain, lowest, highest);
-            else
-                std::memcpy (channel + i, channel + i - kAhead, 4 * sizeof (int32_t));
-        }
-    for (int j = i + 3; j >= kAhead; --j)
-        for (int32_t* channel : { left, right })
-            channel[j] = on ? limiter.limited (channel[j - kAhead], s.preGain, s.ceiling) : channel[j - kAhead];
+        for (int j = i + 3; j >= kAhead; --j)
+            for (int32_t* channel : { left, right })
+                channel[j] = limiter.limited (channel[j - kAhead], s.preGain, s.ceiling);
+    }
 
     const int32_t position = limiter.position;
     for (int j = 0; j < kept; ++j)
