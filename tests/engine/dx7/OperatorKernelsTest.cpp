@@ -28,7 +28,6 @@ struct Tables
 {
     Tables()
     {
-        ensureOperatorWaveTables();
         std::mt19937 rng (7);
         std::uniform_int_distribution<int32_t> value (-(1 << 25), 1 << 25);
         for (auto& v : noise)
