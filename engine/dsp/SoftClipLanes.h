@@ -13,6 +13,7 @@ namespace xdsp
 // the last entry as entry 4095 plus the whole step to entry 4096 (fraction 2^16), so the
 // table is never read past its end. Each lane reads its entry and the next as one 64-bit
 // word; the step times the fraction, shifted down, fits 32 bits, so its low word is taken.
+// Compiled for AVX2 only: call it from AVX2 code.
 KOVRA_AVX2_LANE __m256i softClipLanes (__m256i x) noexcept
 {
     using namespace avx2lanes;
@@ -20,7 +21,14 @@ KOVRA_AVX2_LANE __m256i softClipLanes (__m256i x) noexcept
                                splat64 (int64_t { 1 } << 28));
     const __m256i index = _mm256_min_epi32 (_mm256_srli_epi64 (t, 16), splat64 (kSoftClipTableSize - 2));
     const __m256i fraction = _mm256_sub_epi64 (t, _mm256_slli_epi64 (index, 16));
-    const __m256i pair = _mm256_i64gather_epi64 (reinterpret_cast<const long long*> (softClipTable), index, 4);
+    // Four 64-bit loads: faster than a gather on this family of processors.
+    alignas (32) int64_t at[4];
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (at), index);
+    const auto pairAt = [&at] (int a, int b) {
+        const __m128i low = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (softClipTable + at[a]));
+        return _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (low), reinterpret_cast<const double*> (softClipTable + at[b])));
+    };
+    const __m256i pair = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairAt (0, 1)), pairAt (2, 3), 1);
     const __m256i delta = _mm256_sub_epi32 (_mm256_srli_epi64 (pair, 32), pair);
     const __m256i step = _mm256_srli_epi64 (_mm256_mul_epi32 (delta, fraction), 16);
     return _mm256_cvtepi32_epi64 (lowWords (_mm256_add_epi32 (pair, step)));

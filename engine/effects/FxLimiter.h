@@ -22,6 +22,7 @@ struct FxLimiter
     int32_t belowUnity = 0; // entries of gains below 1.0: none means no scan
     int32_t position = 0;
     int32_t gain = 1 << 24;       // Q24
+    int32_t smallestGain = 1 << 24;  // the smallest entry of gains (1.0 while none is below)
 
     // Every slot starts needing no reduction. Slots that started at 0 pulled the gain to 0 in
     // the first samples, so a fresh instance faded its first notes in over the release time.
@@ -60,15 +61,19 @@ struct FxLimiter
             const bool limitOld = on || enteredLimited[position];
             ringLeft[position] = l[i];
             ringRight[position] = r[i];
-            belowUnity += (needed < (1 << 24)) - (gains[position] < (1 << 24));
+            const int32_t leaving = gains[position];
+            belowUnity += (needed < (1 << 24)) - (leaving < (1 << 24));
             gains[position] = needed;
             enteredLimited[position] = on;
             position = (position + 1) & (kLookAhead - 1);
 
-            int32_t m = 1 << 24;
-            if (belowUnity != 0)
-                for (int k = 0; k < kLookAhead; ++k)
-                    m = gains[k] < m ? gains[k] : m;
+            // The smallest gain of the ring changes only when a smaller one enters or the
+            // smallest one leaves; only then is the ring searched again.
+            if (needed <= smallestGain)
+                smallestGain = needed;
+            else if (leaving == smallestGain)
+                smallestGain = smallestOf (gains);
+            const int32_t m = belowUnity != 0 ? smallestGain : 1 << 24;
             if (gain > m)
                 gain -= (gain - m) >> 2;
             else
@@ -115,6 +120,14 @@ struct FxLimiter
         for (int i = 0; i < count && i < kLookAhead; ++i)
             enteredLimited[(position + i) & (kLookAhead - 1)] = on;
         position = (position + (count & (kLookAhead - 1))) & (kLookAhead - 1);
+    }
+
+    static int32_t smallestOf (const int32_t* g) noexcept
+    {
+        int32_t m = 1 << 24;
+        for (int k = 0; k < kLookAhead; ++k)
+            m = g[k] < m ? g[k] : m;
+        return m;
     }
 
     // A sample leaving the ring limited, at the current gain.
