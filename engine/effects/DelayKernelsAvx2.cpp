@@ -1,7 +1,7 @@
 #include "DelayKernels.h"
 
 #include "engine/base/KernelChoice.h"
-#include "engine/dsp/SoftClipLanes.h"
+#include "DelayLanes.h"
 
 #include <algorithm>
 
@@ -18,147 +18,29 @@ namespace xdsp
 {
 namespace
 {
-using namespace avx2lanes;
+using namespace delaylanes;
 
-constexpr int kChunk = 64;
-constexpr int64_t kUnityQ30 = int64_t { 1 } << 30;
-
-// Whether the delay time sits at a fixed point of its glide, at least a chunk long and
-// within the lines, with both lines alike and a damping coefficient within 0 .. 2^30.
-bool holdsLongDelay (const FxDelay& d, const FxDelay::Settings& s) noexcept
-{
-    const int32_t t = d.smoothedTime;
-    const int64_t n = t >> 8;
-    return ((s.target - t) >> 11) == 0 && n >= kChunk && n + 1 <= static_cast<int64_t> (d.left.mask)
-           && d.left.mask == d.right.mask && d.left.counter == d.right.counter
-           && d.left.data.size() == static_cast<size_t> (d.left.mask) + 1
-           && d.right.data.size() == static_cast<size_t> (d.right.mask) + 1 && s.damping >= 0 && s.damping <= kUnityQ30;
-}
-
-// The taps of n samples: older[i] and older[i + 1] are the two slots sample i reads (the older
-// first), f the interpolation fraction.
-KOVRA_AVX2 void taps (const int32_t* older, int32_t* out, int n, int32_t f) noexcept
-{
-    const __m256i fraction = _mm256_set1_epi32 (f);
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        const __m256i b = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (older + i));
-        const __m256i a = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (older + i + 1));
-        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out + i),
-                             _mm256_add_epi32 (a, mulShift<8> (_mm256_sub_epi32 (b, a), fraction)));
-    }
-    for (; i < n; ++i)
-    {
-        const int64_t a = older[i + 1], b = older[i];
-        out[i] = static_cast<int32_t> (a + (((b - a) * f) >> 8));
-    }
-}
-
-// The damping of both lines over n taps, in place, side by side so their chains overlap:
-// with a coefficient c within 0 .. 2^30 the step state + ((c * (v - state)) >> 30) lands
-// between state and v and equals ((2^30 - c) * state + c * v) >> 30, whose chain from one
-// sample to the next is a single product.
-KOVRA_AVX2 void damp (int32_t* left, int32_t* right, int n, int32_t& stateLeft, int32_t& stateRight,
-                      int64_t coefficient) noexcept
-{
-    const int64_t keep = kUnityQ30 - coefficient;
-    int64_t l = stateLeft, r = stateRight;
-    for (int i = 0; i < n; ++i)
-    {
-        l = (keep * l + coefficient * left[i]) >> 30;
-        r = (keep * r + coefficient * right[i]) >> 30;
-        left[i] = static_cast<int32_t> (l);
-        right[i] = static_cast<int32_t> (r);
-    }
-    stateLeft = static_cast<int32_t> (l);
-    stateRight = static_cast<int32_t> (r);
-}
-
-// What four samples write into the lines (in 64-bit lanes) from the damped taps and the input.
-struct LineInput
-{
-    __m256i left, right;
-};
-
-KOVRA_AVX2 LineInput lineInput (const int32_t* l, const int32_t* r, const int32_t* dampedLeft, const int32_t* dampedRight,
-                                __m256i feedback, bool pingPong) noexcept
-{
-    const __m256i fbLeft = shiftDown64<15> (_mm256_mul_epi32 (widen (dampedLeft), feedback));
-    const __m256i fbRight = shiftDown64<15> (_mm256_mul_epi32 (widen (dampedRight), feedback));
-    if (pingPong)
-        return { _mm256_add_epi64 (shiftDown64<1> (_mm256_add_epi64 (widen (l), widen (r))), fbRight), fbLeft };
-    return { _mm256_add_epi64 (widen (l), fbLeft), _mm256_add_epi64 (widen (r), fbRight) };
-}
-
-// 4 * softClipLookup (in >> 2) of four lanes, stored as int32.
-KOVRA_AVX2 __m256i lineSample (__m256i in, int32_t* out) noexcept
-{
-    const __m256i quarter = shiftDown64<2> (in);
-    const __m256i w = _mm256_slli_epi64 (softClipPasses (quarter) ? quarter : softClipLanes (quarter), 2);
-    narrow (out, w);
-    return w;
-}
-
-// x + ((damped * mix) >> 10), saturated, of four samples in place.
-KOVRA_AVX2 void addEcho (int32_t* x, const int32_t* damped, __m256i mix) noexcept
-{
-    const __m256i sum = _mm256_add_epi64 (widen (x), shiftDown64<10> (_mm256_mul_epi32 (widen (damped), mix)));
-    narrow (x, clamp64 (sum, splat64 (INT32_MIN), splat64 (INT32_MAX)));
-}
-
-// One chunk whose taps all lie before what it writes and whose reads and writes do not wrap.
+// One chunk whose taps all lie before what it writes and whose reads and writes do not wrap:
+// both lines' damping side by side, so their chains overlap.
 KOVRA_AVX2 FxDelay::Written chunk (FxDelay& d, int32_t* l, int32_t* r, int n, const FxDelay::Settings& s) noexcept
 {
-    const uint32_t mask = d.left.mask;
-    const uint32_t at = d.left.counter;
-    const int32_t t = d.smoothedTime;
-    const uint32_t oldest = (at - static_cast<uint32_t> (t >> 8) - 1u) & mask;
-    int32_t* const lineLeft = d.left.data.data();
-    int32_t* const lineRight = d.right.data.data();
-    int32_t* const writeLeft = lineLeft + (at & mask);
-    int32_t* const writeRight = lineRight + (at & mask);
-
     alignas (32) int32_t dampedLeft[kChunk], dampedRight[kChunk];
-    taps (lineLeft + oldest, dampedLeft, n, t & 0xFF);
-    taps (lineRight + oldest, dampedRight, n, t & 0xFF);
-    damp (dampedLeft, dampedRight, n, d.dampLeft, d.dampRight, s.damping);
-
-    const __m256i feedback = splat64 (s.feedback), mix = splat64 (s.mix);
-    __m256i writtenLeft = _mm256_setzero_si256(), writtenRight = _mm256_setzero_si256();
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
+    alignas (32) int64_t weighedLeft[kChunk], weighedRight[kChunk];
+    tapChunk (d, n, dampedLeft, dampedRight);
+    const Damping damping (s.damping);
+    damping.weigh (dampedLeft, weighedLeft, n);
+    damping.weigh (dampedRight, weighedRight, n);
+    int64_t stateLeft = d.dampLeft, stateRight = d.dampRight;
+    for (int i = 0; i < n; ++i)
     {
-        const LineInput in = lineInput (l + i, r + i, dampedLeft + i, dampedRight + i, feedback, s.pingPong);
-        writtenLeft = _mm256_or_si256 (writtenLeft, lineSample (in.left, writeLeft + i));
-        writtenRight = _mm256_or_si256 (writtenRight, lineSample (in.right, writeRight + i));
-        if (s.mix != 0)
-        {
-            addEcho (l + i, dampedLeft + i, mix);
-            addEcho (r + i, dampedRight + i, mix);
-        }
+        stateLeft = damping.next (stateLeft, weighedLeft[i]);
+        stateRight = damping.next (stateRight, weighedRight[i]);
+        dampedLeft[i] = static_cast<int32_t> (stateLeft);
+        dampedRight[i] = static_cast<int32_t> (stateRight);
     }
-    FxDelay::Written written;
-    written.left = _mm256_testz_si256 (writtenLeft, writtenLeft) ? 0 : 1;
-    written.right = _mm256_testz_si256 (writtenRight, writtenRight) ? 0 : 1;
-    for (; i < n; ++i)
-    {
-        const int64_t fbLeft = (static_cast<int64_t> (dampedLeft[i]) * s.feedback) >> 15;
-        const int64_t fbRight = (static_cast<int64_t> (dampedRight[i]) * s.feedback) >> 15;
-        const int64_t inLeft = s.pingPong ? ((static_cast<int64_t> (l[i]) + r[i]) >> 1) + fbRight : l[i] + fbLeft;
-        const int64_t inRight = s.pingPong ? fbLeft : r[i] + fbRight;
-        writeLeft[i] = 4 * softClipLookup (inLeft >> 2);
-        writeRight[i] = 4 * softClipLookup (inRight >> 2);
-        written.left |= writeLeft[i];
-        written.right |= writeRight[i];
-        if (s.mix != 0)
-        {
-            l[i] = fixed::saturate32 (l[i] + ((static_cast<int64_t> (dampedLeft[i]) * s.mix) >> 10));
-            r[i] = fixed::saturate32 (r[i] + ((static_cast<int64_t> (dampedRight[i]) * s.mix) >> 10));
-        }
-    }
-    d.left.counter = d.right.counter = at + static_cast<uint32_t> (n);
-    return written;
+    d.dampLeft = static_cast<int32_t> (stateLeft);
+    d.dampRight = static_cast<int32_t> (stateRight);
+    return writeChunk (d, l, r, n, s, dampedLeft, dampedRight);
 }
 
 KOVRA_AVX2_TARGET void run (FxDelay& d, int32_t* l, int32_t* r, int count, const FxDelay::Settings& s,
@@ -169,16 +51,11 @@ KOVRA_AVX2_TARGET void run (FxDelay& d, int32_t* l, int32_t* r, int count, const
         d.process (l, r, count, s, inputSilent);
         return;
     }
-    const uint32_t size = d.left.mask + 1;
-    const uint32_t delay = static_cast<uint32_t> (d.smoothedTime >> 8);
     FxDelay::Written written;
     for (int start = 0; start < count; start += kChunk)
     {
         const int n = std::min (kChunk, count - start);
-        const uint32_t at = d.left.counter;
-        const uint32_t oldest = (at - delay - 1u) & d.left.mask;
-        const bool wraps = oldest + static_cast<uint32_t> (n) + 1u > size || (at & d.left.mask) + static_cast<uint32_t> (n) > size;
-        const FxDelay::Written w = wraps ? d.run (l + start, r + start, n, s) : chunk (d, l + start, r + start, n, s);
+        const FxDelay::Written w = chunkWraps (d, n) ? d.run (l + start, r + start, n, s) : chunk (d, l + start, r + start, n, s);
         written.left |= w.left;
         written.right |= w.right;
     }

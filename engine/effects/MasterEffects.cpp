@@ -270,42 +270,51 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         ranOnSilence();
 
     // With the mix at 0 but feedback left, the line keeps running so raising the mix later
-    // brings in the echoes already stored.
-    if (delayMix >= 1 || delayFeedback >= 1)
+    // brings in the echoes already stored. Such a delay changes no sample; over sound, when
+    // the stages between it and the output stage pass the block unchanged, it runs together
+    // with the output stage, which then reads the same input.
+    if (delayMix == 0 && delayFeedback >= 1 && ! silent && reverbMix < 1 && width == 100 && levelGain == kUnity
+        && outputStageOn)
+        outputKernels->sendThenOutputStage (delay, delaySettings, outputLeft, outputRight, left, right, count,
+                                            outputSettings);
+    else
     {
-        delayKernels->run (delay, left, right, count, delaySettings, silent);
-        if (delayMix >= 1)
+        if (delayMix >= 1 || delayFeedback >= 1)
+        {
+            delayKernels->run (delay, left, right, count, delaySettings, silent);
+            if (delayMix >= 1)
+                ranOnSilence();
+        }
+
+        if (reverbMix >= 1)
+        {
+            reverb.process (left, right, count, reverbSettings);
             ranOnSilence();
-    }
-
-    if (reverbMix >= 1)
-    {
-        reverb.process (left, right, count, reverbSettings);
-        ranOnSilence();
-    }
-
-    if (width != 100 && ! silent)
-        for (int i = 0; i < count; ++i)
-        {
-            const int64_t l = left[i], r = right[i];
-            const int64_t mid = (l + r) >> 1;
-            const int64_t side = (((l - r) >> 1) * width) / 100;
-            left[i] = fixed::saturate32 (mid + side);
-            right[i] = fixed::saturate32 (mid - side);
         }
 
-    // At unity the level changes no sample: (x * 2^24) >> 24 is x.
-    if (levelGain != kUnity && ! silent)
-        for (int i = 0; i < count; ++i)
-        {
-            left[i] = scaleQ24 (left[i], levelGain);
-            right[i] = scaleQ24 (right[i], levelGain);
-        }
+        if (width != 100 && ! silent)
+            for (int i = 0; i < count; ++i)
+            {
+                const int64_t l = left[i], r = right[i];
+                const int64_t mid = (l + r) >> 1;
+                const int64_t side = (((l - r) >> 1) * width) / 100;
+                left[i] = fixed::saturate32 (mid + side);
+                right[i] = fixed::saturate32 (mid - side);
+            }
 
-    if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
-    {
-        outputKernels->outputStage (outputLeft, outputRight, left, right, count, outputSettings);
-        ranOnSilence();
+        // At unity the level changes no sample: (x * 2^24) >> 24 is x.
+        if (levelGain != kUnity && ! silent)
+            for (int i = 0; i < count; ++i)
+            {
+                left[i] = scaleQ24 (left[i], levelGain);
+                right[i] = scaleQ24 (right[i], levelGain);
+            }
+
+        if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
+        {
+            outputKernels->outputStage (outputLeft, outputRight, left, right, count, outputSettings);
+            ranOnSilence();
+        }
     }
 
     if (silent && limiter.restsOnSilence (limiterSettings))

@@ -1,6 +1,7 @@
 #include "OutputKernels.h"
 
 #include "engine/base/KernelChoice.h"
+#include "DelayKernels.h"
 
 namespace xdsp
 {
@@ -30,7 +31,15 @@ void limit (FxLimiter& limiter, int32_t* left, int32_t* right, int count, const 
     limiter = l;
 }
 
-constexpr OutputKernels kScalar { outputStage, limit };
+void sendThenOutputStage (FxDelay& delay, const FxDelay::Settings& delaySettings, FxOutputChannel& leftChannel,
+                          FxOutputChannel& rightChannel, int32_t* left, int32_t* right, int count,
+                          const FxOutputChannel::Settings& settings) noexcept
+{
+    DelayKernels::scalar().run (delay, left, right, count, delaySettings, false);
+    outputStage (leftChannel, rightChannel, left, right, count, settings);
+}
+
+constexpr OutputKernels kScalar { outputStage, limit, sendThenOutputStage };
 } // namespace
 
 const OutputKernels& OutputKernels::scalar() noexcept

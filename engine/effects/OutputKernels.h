@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FxDelay.h"
 #include "FxLimiter.h"
 #include "FxOutputStage.h"
 
@@ -21,8 +22,16 @@ struct OutputKernels
     using Limit = void (*) (FxLimiter& limiter, int32_t* left, int32_t* right, int count,
                             const FxLimiter::Settings& settings, bool on) noexcept;
 
+    // The delay at a mix of 0 over a block of sound (it reads the block and changes no
+    // sample), then the output stage: what DelayKernels' run and outputStage make in turn.
+    // The AVX2 build runs the delay's damping and the output stage's filters in one loop.
+    using SendThenStage = void (*) (FxDelay& delay, const FxDelay::Settings& delaySettings,
+                                    FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
+                                    int32_t* right, int count, const FxOutputChannel::Settings& settings) noexcept;
+
     Stage outputStage;
     Limit limit;
+    SendThenStage sendThenOutputStage;
 
     static const OutputKernels& scalar() noexcept;
     // Null when the processor lacks AVX2.

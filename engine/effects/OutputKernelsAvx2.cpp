@@ -2,6 +2,8 @@
 
 #include "engine/base/KernelChoice.h"
 #include "engine/dsp/SoftClipLanes.h"
+#include "DelayKernels.h"
+#include "DelayLanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,46 +75,54 @@ KOVRA_AVX2 int32_t blockerSteps (const int32_t* in, int64_t* steps, int count, i
     return previous;
 }
 
-// The DC blocker and the low-pass of both channels over a chunk, as FxOutputChannel runs
-// them, the low-pass outputs left in outLeft and outRight; the two channels side by side, so
-// their chains overlap. Within the conditions outputStage checks, accumulator >> 11 stays
-// far inside int32 and the low-pass step lowPass + ((c * (x - lowPass)) >> 30) lands between
-// lowPass and x, so neither needs saturating, and the step equals ((2^30 - c) * lowPass + c *
-// x) >> 30, whose chain from one sample to the next is a single product.
+// The DC blocker and the low-pass of one channel, as FxOutputChannel runs them. Within the
+// conditions stageFits checks, accumulator >> 11 stays far inside int32 and the low-pass step
+// lowPass + ((c * (x - lowPass)) >> 30) lands between lowPass and x, so neither needs
+// saturating, and the step equals ((2^30 - c) * lowPass + c * x) >> 30, whose chain from one
+// sample to the next is a single product.
 struct ChannelFilters
 {
     int64_t accumulator;
     int64_t lowPass;
+    int32_t previous;
+
+    // The low-pass output after the blocker's input step.
+    int32_t next (int64_t step, int64_t keep, int64_t coefficient) noexcept
+    {
+        accumulator += step - (accumulator >> 11);
+        lowPass = (keep * lowPass + coefficient * (accumulator >> 11)) >> 30;
+        return static_cast<int32_t> (lowPass);
+    }
 };
 
-KOVRA_AVX2 void blockAndSmooth (const int64_t* stepsLeft, const int64_t* stepsRight, int32_t* outLeft, int32_t* outRight,
-                                int count, ChannelFilters& left, ChannelFilters& right, int64_t coefficient) noexcept
+// Both channels' output-stage state, held in locals while a block runs.
+struct StageState
 {
-    const int64_t keep = kUnityQ30 - coefficient;
-    int64_t accLeft = left.accumulator, lpLeft = left.lowPass;
-    int64_t accRight = right.accumulator, lpRight = right.lowPass;
-    for (int i = 0; i < count; ++i)
-    {
-        accLeft += stepsLeft[i] - (accLeft >> 11);
-        accRight += stepsRight[i] - (accRight >> 11);
-        lpLeft = (keep * lpLeft + coefficient * (accLeft >> 11)) >> 30;
-        lpRight = (keep * lpRight + coefficient * (accRight >> 11)) >> 30;
-        outLeft[i] = static_cast<int32_t> (lpLeft);
-        outRight[i] = static_cast<int32_t> (lpRight);
-    }
-    left = { accLeft, lpLeft };
-    right = { accRight, lpRight };
-}
+    ChannelFilters left, right;
+    int64_t keep, coefficient;
 
-// (x * makeUp) >> 24 in place; with makeUp within 0 .. 2^24 it fits int32.
-KOVRA_AVX2 void applyMakeUp (int32_t* x, int count, int32_t makeUp) noexcept
+    StageState (const FxOutputChannel& l, const FxOutputChannel& r, const FxOutputChannel::Settings& s) noexcept
+        : left { l.accumulator, l.lowPass, l.previous }, right { r.accumulator, r.lowPass, r.previous },
+          keep (kUnityQ30 - s.coefficient), coefficient (s.coefficient)
+    {
+    }
+
+    void storeIn (FxOutputChannel& l, FxOutputChannel& r) const noexcept
+    {
+        l = { left.previous, left.accumulator, static_cast<int32_t> (left.lowPass) };
+        r = { right.previous, right.accumulator, static_cast<int32_t> (right.lowPass) };
+    }
+};
+
+// from[i] * makeUp >> 24 into to[i]; with makeUp within 0 .. 2^24 it fits int32.
+KOVRA_AVX2 void applyMakeUp (const int32_t* from, int32_t* to, int count, int32_t makeUp) noexcept
 {
     const __m256i gain = splat64 (makeUp);
     int i = 0;
     for (; i + 4 <= count; i += 4)
-        narrow (x + i, _mm256_srli_epi64 (_mm256_mul_epi32 (widen (x + i), gain), 24));
+        narrow (to + i, _mm256_srli_epi64 (_mm256_mul_epi32 (widen (from + i), gain), 24));
     for (; i < count; ++i)
-        x[i] = static_cast<int32_t> ((static_cast<int64_t> (x[i]) * makeUp) >> 24);
+        to[i] = static_cast<int32_t> ((static_cast<int64_t> (from[i]) * makeUp) >> 24);
 }
 
 // The DC blocker's accumulator, within this bound at a block start, stays below 2^41 through
@@ -121,43 +131,123 @@ KOVRA_AVX2 void applyMakeUp (int32_t* x, int count, int32_t makeUp) noexcept
 // 3 * 2^35.
 constexpr int64_t kAccumulatorBound = int64_t { 1 } << 40;
 
+// Whether the settings and the state are within what the AVX2 output stage rests on.
+bool stageFits (const FxOutputChannel& leftChannel, const FxOutputChannel& rightChannel,
+                const FxOutputChannel::Settings& s) noexcept
+{
+    const auto fits = [] (const FxOutputChannel& c) {
+        return c.accumulator > -kAccumulatorBound && c.accumulator < kAccumulatorBound && c.previous >= -(1 << 24)
+               && c.previous <= (1 << 24);
+    };
+    return s.coefficient >= 0 && s.coefficient <= kUnityQ30 && s.tube >= 0 && s.makeUp >= 0 && s.makeUp <= (1 << 24)
+           && fits (leftChannel) && fits (rightChannel);
+}
+
+// One chunk of the output stage in place, the two channels' chains side by side.
+template <bool kTube>
+KOVRA_AVX2 void stageChunk (StageState& state, int32_t* l, int32_t* r, int n, const FxOutputChannel::Settings& s) noexcept
+{
+    alignas (32) int64_t stepsLeft[kChunk], stepsRight[kChunk];
+    state.left.previous = blockerSteps<kTube> (l, stepsLeft, n, state.left.previous, s);
+    state.right.previous = blockerSteps<kTube> (r, stepsRight, n, state.right.previous, s);
+    for (int i = 0; i < n; ++i)
+    {
+        l[i] = state.left.next (stepsLeft[i], state.keep, state.coefficient);
+        r[i] = state.right.next (stepsRight[i], state.keep, state.coefficient);
+    }
+    applyMakeUp (l, l, n, s.makeUp);
+    applyMakeUp (r, r, n, s.makeUp);
+}
+
 template <bool kTube>
 KOVRA_AVX2 void outputStageOf (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
                                int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
 {
-    ChannelFilters filtersLeft { leftChannel.accumulator, leftChannel.lowPass };
-    ChannelFilters filtersRight { rightChannel.accumulator, rightChannel.lowPass };
-    int32_t previousLeft = leftChannel.previous, previousRight = rightChannel.previous;
-    alignas (32) int64_t stepsLeft[kChunk], stepsRight[kChunk];
+    StageState state (leftChannel, rightChannel, s);
     for (int start = 0; start < count; start += kChunk)
-    {
-        const int n = std::min (kChunk, count - start);
-        int32_t* const l = left + start;
-        int32_t* const r = right + start;
-        previousLeft = blockerSteps<kTube> (l, stepsLeft, n, previousLeft, s);
-        previousRight = blockerSteps<kTube> (r, stepsRight, n, previousRight, s);
-        blockAndSmooth (stepsLeft, stepsRight, l, r, n, filtersLeft, filtersRight, s.coefficient);
-        applyMakeUp (l, n, s.makeUp);
-        applyMakeUp (r, n, s.makeUp);
-    }
-    leftChannel = { previousLeft, filtersLeft.accumulator, static_cast<int32_t> (filtersLeft.lowPass) };
-    rightChannel = { previousRight, filtersRight.accumulator, static_cast<int32_t> (filtersRight.lowPass) };
+        stageChunk<kTube> (state, left + start, right + start, std::min (kChunk, count - start), s);
+    state.storeIn (leftChannel, rightChannel);
 }
 
 KOVRA_AVX2_TARGET void outputStage (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
                                     int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
 {
-    const auto accumulatorFits = [] (const FxOutputChannel& c) {
-        return c.accumulator > -kAccumulatorBound && c.accumulator < kAccumulatorBound && c.previous >= -(1 << 24)
-               && c.previous <= (1 << 24);
-    };
-    if (s.coefficient < 0 || s.coefficient > kUnityQ30 || s.tube < 0 || s.makeUp < 0 || s.makeUp > (1 << 24)
-        || ! accumulatorFits (leftChannel) || ! accumulatorFits (rightChannel))
+    if (! stageFits (leftChannel, rightChannel, s))
         OutputKernels::scalar().outputStage (leftChannel, rightChannel, left, right, count, s);
     else if (s.tube != 0)
         outputStageOf<true> (leftChannel, rightChannel, left, right, count, s);
     else
         outputStageOf<false> (leftChannel, rightChannel, left, right, count, s);
+}
+
+// The delay at a mix of 0 reads the block and changes no sample, so it and the output stage
+// read the same input; chunk by chunk, the delay's damping and the output stage's filters run
+// in one loop, their four chains side by side. A chunk whose delay reads or writes wrap
+// around the lines runs the two stages in turn.
+template <bool kTube>
+KOVRA_AVX2 void sendThenStageOf (FxDelay& d, const FxDelay::Settings& ds, FxOutputChannel& leftChannel,
+                                 FxOutputChannel& rightChannel, int32_t* left, int32_t* right, int count,
+                                 const FxOutputChannel::Settings& s) noexcept
+{
+    using namespace delaylanes;
+    StageState state (leftChannel, rightChannel, s);
+    const Damping damping (ds.damping);
+    FxDelay::Written written;
+    alignas (32) int32_t dampedLeft[kChunk], dampedRight[kChunk], lowLeft[kChunk], lowRight[kChunk];
+    alignas (32) int64_t stepsLeft[kChunk], stepsRight[kChunk], weighedLeft[kChunk], weighedRight[kChunk];
+    for (int start = 0; start < count; start += kChunk)
+    {
+        const int n = std::min (kChunk, count - start);
+        int32_t* const l = left + start;
+        int32_t* const r = right + start;
+        if (chunkWraps (d, n))
+        {
+            const FxDelay::Written w = d.run (l, r, n, ds);
+            written.left |= w.left;
+            written.right |= w.right;
+            stageChunk<kTube> (state, l, r, n, s);
+            continue;
+        }
+        tapChunk (d, n, dampedLeft, dampedRight);
+        damping.weigh (dampedLeft, weighedLeft, n);
+        damping.weigh (dampedRight, weighedRight, n);
+        state.left.previous = blockerSteps<kTube> (l, stepsLeft, n, state.left.previous, s);
+        state.right.previous = blockerSteps<kTube> (r, stepsRight, n, state.right.previous, s);
+        int64_t echoLeft = d.dampLeft, echoRight = d.dampRight;
+        for (int i = 0; i < n; ++i)
+        {
+            echoLeft = damping.next (echoLeft, weighedLeft[i]);
+            echoRight = damping.next (echoRight, weighedRight[i]);
+            dampedLeft[i] = static_cast<int32_t> (echoLeft);
+            dampedRight[i] = static_cast<int32_t> (echoRight);
+            lowLeft[i] = state.left.next (stepsLeft[i], state.keep, state.coefficient);
+            lowRight[i] = state.right.next (stepsRight[i], state.keep, state.coefficient);
+        }
+        d.dampLeft = static_cast<int32_t> (echoLeft);
+        d.dampRight = static_cast<int32_t> (echoRight);
+        const FxDelay::Written w = writeChunk (d, l, r, n, ds, dampedLeft, dampedRight);
+        written.left |= w.left;
+        written.right |= w.right;
+        applyMakeUp (lowLeft, l, n, s.makeUp);
+        applyMakeUp (lowRight, r, n, s.makeUp);
+    }
+    d.countWrites (count, written);
+    state.storeIn (leftChannel, rightChannel);
+}
+
+KOVRA_AVX2_TARGET void sendThenOutputStage (FxDelay& d, const FxDelay::Settings& ds, FxOutputChannel& leftChannel,
+                                            FxOutputChannel& rightChannel, int32_t* left, int32_t* right, int count,
+                                            const FxOutputChannel::Settings& s) noexcept
+{
+    if (ds.mix != 0 || count < 1 || ! delaylanes::holdsLongDelay (d, ds) || ! stageFits (leftChannel, rightChannel, s))
+    {
+        DelayKernels::avx2()->run (d, left, right, count, ds, false);
+        outputStage (leftChannel, rightChannel, left, right, count, s);
+    }
+    else if (s.tube != 0)
+        sendThenStageOf<true> (d, ds, leftChannel, rightChannel, left, right, count, s);
+    else
+        sendThenStageOf<false> (d, ds, leftChannel, rightChannel, left, right, count, s);
 }
 
 // Whether a sample of the block, on entering the limiter, needs a gain below 1.0. At a
@@ -273,7 +363,7 @@ KOVRA_AVX2_TARGET void limit (FxLimiter& limiter, int32_t* left, int32_t* right,
         OutputKernels::scalar().limit (limiter, left, right, count, s, on);
 }
 
-constexpr OutputKernels kAvx2 { outputStage, limit };
+constexpr OutputKernels kAvx2 { outputStage, limit, sendThenOutputStage };
 } // namespace
 
 const OutputKernels* OutputKernels::avx2() noexcept
