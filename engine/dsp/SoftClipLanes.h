@@ -34,6 +34,35 @@ KOVRA_AVX2_LANE __m256i softClipLanes (__m256i x) noexcept
     return _mm256_cvtepi32_epi64 (lowWords (_mm256_add_epi32 (pair, step)));
 }
 
+// softClipLookup of eight 32-bit lanes, each within +-(2^31 - 2^27 - 1), where the linear part
+// passes unchanged and the rest reads the table as softClipLanes does, eight 64-bit loads for
+// the pairs. Compiled for AVX2 only: call it from AVX2 code.
+KOVRA_AVX2_LANE __m256i softClipEight (__m256i x) noexcept
+{
+    using namespace avx2lanes;
+    const __m256i outside = _mm256_or_si256 (_mm256_cmpgt_epi32 (_mm256_set1_epi32 (kSoftClipIdentityLow), x),
+                                             _mm256_cmpgt_epi32 (x, _mm256_set1_epi32 (kSoftClipIdentityHigh - 1)));
+    if (_mm256_testz_si256 (outside, outside))
+        return x;
+    const __m256i t = _mm256_min_epi32 (_mm256_max_epi32 (_mm256_add_epi32 (x, _mm256_set1_epi32 (1 << 27)), _mm256_setzero_si256()),
+                                        _mm256_set1_epi32 (1 << 28));
+    const __m256i index = _mm256_min_epi32 (_mm256_srli_epi32 (t, 16), _mm256_set1_epi32 (kSoftClipTableSize - 2));
+    const __m256i fraction = _mm256_sub_epi32 (t, _mm256_slli_epi32 (index, 16));
+    alignas (32) int32_t at[8];
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (at), index);
+    const auto pairAt = [&at] (int a, int b) {
+        const __m128i low = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (softClipTable + at[a]));
+        return _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (low), reinterpret_cast<const double*> (softClipTable + at[b])));
+    };
+    // The pairs of lanes 0, 1, 4, 5 and of lanes 2, 3, 6, 7: the even words of both are the
+    // entries in lane order, the odd words the next entries.
+    const __m256i p0 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairAt (0, 1)), pairAt (4, 5), 1);
+    const __m256i p1 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairAt (2, 3)), pairAt (6, 7), 1);
+    const __m256i entry = _mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (p0), _mm256_castsi256_ps (p1), 0x88));
+    const __m256i next = _mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (p0), _mm256_castsi256_ps (p1), 0xDD));
+    return _mm256_add_epi32 (entry, mulShift<16> (_mm256_sub_epi32 (next, entry), fraction));
+}
+
 // Whether every lane lies where softClipLookup is the identity.
 KOVRA_AVX2_LANE bool softClipPasses (__m256i x) noexcept
 {

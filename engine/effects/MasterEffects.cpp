@@ -51,6 +51,7 @@ void MasterEffects::prepare (int rate, DspTables& dspTables)
 
     cachedCutoff = cachedResonance = -1;
     cachedDampingHz = -1;
+    cachedReleaseMs = -1;
     bodyLeft.reset();
     bodyRight.reset();
     airLeft.reset();
@@ -90,6 +91,17 @@ bool MasterEffects::isSilent (const int32_t* left, const int32_t* right, int cou
     for (int i = 0; i < count; ++i)
         any |= left[i] | right[i];
     return any == 0;
+}
+
+int32_t MasterEffects::limiterReleaseFor (int32_t milliseconds) noexcept
+{
+    if (milliseconds != cachedReleaseMs)
+    {
+        const int64_t releaseSamples = static_cast<int64_t> (sampleRate) * milliseconds / 1000;
+        cachedReleaseMs = milliseconds;
+        cachedRelease = static_cast<int32_t> ((int64_t { 1 } << 30) / std::max<int64_t> (1, releaseSamples));
+    }
+    return cachedRelease;
 }
 
 int32_t MasterEffects::delayDampingFor (int hz) noexcept
@@ -197,11 +209,10 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         static_cast<int32_t> (static_cast<int64_t> (readLiveParameter (ext, xparam::CTUB)) * drive * (1 << 22) / 10000),
         lowPassCoefficient,
     };
-    const int64_t releaseSamples = static_cast<int64_t> (rate) * readLiveParameter (ext, xparam::CLRL) / 1000;
     const FxLimiter::Settings limiterSettings {
         decibelGain (readLiveParameter (ext, xparam::CLGN)),
         decibelGain (readLiveParameter (ext, xparam::CLCL)),
-        static_cast<int32_t> ((int64_t { 1 } << 30) / std::max<int64_t> (1, releaseSamples)),
+        limiterReleaseFor (readLiveParameter (ext, xparam::CLRL)),
     };
 
     const int q = fixed::clampInt (panPosition, 0, 1024);

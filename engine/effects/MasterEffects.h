@@ -63,8 +63,11 @@ public:
 
 private:
     void updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept;
-    // The delay's damping coefficient for a cutoff, looked up again only when it changes.
+    // The delay's damping coefficient for a cutoff and the limiter's release step for a
+    // release time, each made again only when its input changes (the rate changes only in
+    // prepare, which forgets both).
     int32_t delayDampingFor (int hz) noexcept;
+    int32_t limiterReleaseFor (int32_t milliseconds) noexcept;
     template <typename Stage, typename... Settings>
     static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
                             Settings... settings) noexcept;
@@ -88,5 +91,6 @@ private:
     FxOutputChannel outputLeft, outputRight;
     int32_t lowPassCoefficient = 0; // Q30
     FxLimiter limiter;
+    int32_t cachedReleaseMs = -1, cachedRelease = 0;
 };
 } // namespace xdsp

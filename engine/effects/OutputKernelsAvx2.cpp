@@ -44,32 +44,56 @@ KOVRA_AVX2 __m256i clipFour (const int32_t* in, __m256i drive, __m256i tube) noe
     return softClipPasses (x) ? x : softClipLanes (x);
 }
 
-// The DC blocker's input steps (clipped - previous) * 2048 of one channel's chunk, and the
-// last clipped sample as the next chunk's previous one.
+// FxOutputChannel::clip of eight samples. Below 8.0 full scale, with a drive of at most 8.0
+// (+18 dB) and a tube amount of at most 1.0 (what stageFits checks), every step fits 32-bit
+// lanes and stays within +-(2^30 + 2^28); louder samples take the 64-bit lanes.
 template <bool kTube>
-KOVRA_AVX2 int32_t blockerSteps (const int32_t* in, int64_t* steps, int count, int32_t previous,
+KOVRA_AVX2 __m256i clipEight (const int32_t* in, const FxOutputChannel::Settings& s) noexcept
+{
+    constexpr int32_t kQuiet = (1 << 27) - 1;
+    constexpr int32_t kTubeRange = 4 << 24;
+    const __m256i x0 = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (in));
+    const __m256i loud = _mm256_or_si256 (_mm256_cmpgt_epi32 (x0, _mm256_set1_epi32 (kQuiet)),
+                                          _mm256_cmpgt_epi32 (_mm256_set1_epi32 (-kQuiet), x0));
+    if (! _mm256_testz_si256 (loud, loud))
+    {
+        const __m256i drive = splat64 (s.drive), tube = splat64 (s.tube);
+        return _mm256_inserti128_si256 (_mm256_castsi128_si256 (lowWords (clipFour<kTube> (in, drive, tube))),
+                                        lowWords (clipFour<kTube> (in + 4, drive, tube)), 1);
+    }
+    __m256i x = mulShift<24> (x0, _mm256_set1_epi32 (s.drive));
+    if constexpr (kTube)
+    {
+        const __m256i c = _mm256_min_epi32 (_mm256_max_epi32 (x, _mm256_set1_epi32 (-kTubeRange)), _mm256_set1_epi32 (kTubeRange));
+        x = _mm256_add_epi32 (x, mulShift<24> (mulShift<24> (c, c), _mm256_set1_epi32 (s.tube)));
+    }
+    return softClipEight (x);
+}
+
+// The DC blocker's input steps clipped - previous of one channel's chunk (within +-2^25, as
+// every clipped sample is within +-1.0), and the last clipped sample as the next chunk's
+// previous one.
+template <bool kTube>
+KOVRA_AVX2 int32_t blockerSteps (const int32_t* in, int32_t* steps, int count, int32_t previous,
                                  const FxOutputChannel::Settings& s) noexcept
 {
-    const __m256i drive = splat64 (s.drive), tube = splat64 (s.tube);
-    __m256i last = splat64 (previous);
+    __m256i last = _mm256_set1_epi32 (previous);
     int i = 0;
-    for (; i + 4 <= count; i += 4)
+    for (; i + 8 <= count; i += 8)
     {
-        const __m256i clipped = clipFour<kTube> (in + i, drive, tube);
+        const __m256i clipped = clipEight<kTube> (in + i, s);
         // The previous sample of each lane: the lane before, and for the first the last of the
-        // four before.
-        const __m256i before = _mm256_permute4x64_epi64 (clipped, 0x90);
-        const __m256i previousLanes = _mm256_blend_epi32 (before, _mm256_permute4x64_epi64 (last, 0xFF), 0x03);
-        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (steps + i), _mm256_slli_epi64 (_mm256_sub_epi64 (clipped, previousLanes), 11));
+        // eight before.
+        const __m256i before = _mm256_permutevar8x32_epi32 (clipped, _mm256_setr_epi32 (7, 0, 1, 2, 3, 4, 5, 6));
+        const __m256i previousLanes = _mm256_blend_epi32 (before, _mm256_permutevar8x32_epi32 (last, _mm256_set1_epi32 (7)), 0x01);
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (steps + i), _mm256_sub_epi32 (clipped, previousLanes));
         last = clipped;
     }
-    alignas (32) int64_t lanes[4];
-    _mm256_store_si256 (reinterpret_cast<__m256i*> (lanes), last);
-    previous = static_cast<int32_t> (lanes[3]);
+    previous = _mm256_extract_epi32 (last, 7);
     for (; i < count; ++i)
     {
         const int32_t clipped = FxOutputChannel::clip (in[i], s);
-        steps[i] = (static_cast<int64_t> (clipped) - previous) * 2048;
+        steps[i] = clipped - previous;
         previous = clipped;
     }
     return previous;
@@ -86,10 +110,10 @@ struct ChannelFilters
     int64_t lowPass;
     int32_t previous;
 
-    // The low-pass output after the blocker's input step.
-    int32_t next (int64_t step, int64_t keep, int64_t coefficient) noexcept
+    // The low-pass output after the blocker's input step (clipped - previous).
+    int32_t next (int32_t step, int64_t keep, int64_t coefficient) noexcept
     {
-        accumulator += step - (accumulator >> 11);
+        accumulator += static_cast<int64_t> (step) * 2048 - (accumulator >> 11);
         lowPass = (keep * lowPass + coefficient * (accumulator >> 11)) >> 30;
         return static_cast<int32_t> (lowPass);
     }
@@ -139,15 +163,16 @@ bool stageFits (const FxOutputChannel& leftChannel, const FxOutputChannel& right
         return c.accumulator > -kAccumulatorBound && c.accumulator < kAccumulatorBound && c.previous >= -(1 << 24)
                && c.previous <= (1 << 24);
     };
-    return s.coefficient >= 0 && s.coefficient <= kUnityQ30 && s.tube >= 0 && s.makeUp >= 0 && s.makeUp <= (1 << 24)
-           && fits (leftChannel) && fits (rightChannel);
+    return s.coefficient >= 0 && s.coefficient <= kUnityQ30 && s.tube >= 0 && s.tube <= (1 << 24) && s.drive >= 0
+           && s.drive <= (1 << 27) && s.makeUp >= 0 && s.makeUp <= (1 << 24) && fits (leftChannel)
+           && fits (rightChannel);
 }
 
 // One chunk of the output stage in place, the two channels' chains side by side.
 template <bool kTube>
 KOVRA_AVX2 void stageChunk (StageState& state, int32_t* l, int32_t* r, int n, const FxOutputChannel::Settings& s) noexcept
 {
-    alignas (32) int64_t stepsLeft[kChunk], stepsRight[kChunk];
+    alignas (32) int32_t stepsLeft[kChunk], stepsRight[kChunk];
     state.left.previous = blockerSteps<kTube> (l, stepsLeft, n, state.left.previous, s);
     state.right.previous = blockerSteps<kTube> (r, stepsRight, n, state.right.previous, s);
     for (int i = 0; i < n; ++i)
@@ -194,7 +219,8 @@ KOVRA_AVX2 void sendThenStageOf (FxDelay& d, const FxDelay::Settings& ds, FxOutp
     const Damping damping (ds.damping);
     FxDelay::Written written;
     alignas (32) int32_t dampedLeft[kChunk], dampedRight[kChunk], lowLeft[kChunk], lowRight[kChunk];
-    alignas (32) int64_t stepsLeft[kChunk], stepsRight[kChunk], weighedLeft[kChunk], weighedRight[kChunk];
+    alignas (32) int32_t stepsLeft[kChunk], stepsRight[kChunk];
+    alignas (32) int64_t weighedLeft[kChunk], weighedRight[kChunk];
     for (int start = 0; start < count; start += kChunk)
     {
         const int n = std::min (kChunk, count - start);
