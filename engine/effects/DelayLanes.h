@@ -136,17 +136,57 @@ KOVRA_AVX2_LANE FxDelay::Written writeChunk (FxDelay& d, int32_t* l, int32_t* r,
     int32_t* const writeRight = d.right.data.data() + (at & d.left.mask);
     const __m256i feedback = splat64 (s.feedback), mix = splat64 (s.mix);
     __m256i writtenLeft = _mm256_setzero_si256(), writtenRight = _mm256_setzero_si256();
+    // Eight samples at a time in 32-bit lanes while the input lies within +-64.0 full scale
+    // (and the feedback within 0 .. 1.0, the damped taps within +-4.0 as the lines are):
+    // every sum then fits 32 bits, the halved sum of a ping-pong pair taken as (L >> 1) +
+    // (R >> 1) + (L & R & 1), the same floor. Other groups take the 64-bit lanes.
+    const bool narrowFits = s.feedback >= 0 && s.feedback <= 32768;
+    const __m256i feedback32 = _mm256_set1_epi32 (s.feedback);
     int i = 0;
-    for (; i + 4 <= n; i += 4)
+    for (; i + 8 <= n; i += 8)
     {
-        const LineInput in = lineInput (l + i, r + i, dampedLeft + i, dampedRight + i, feedback, s.pingPong);
-        writtenLeft = _mm256_or_si256 (writtenLeft, lineSample (in.left, writeLeft + i));
-        writtenRight = _mm256_or_si256 (writtenRight, lineSample (in.right, writeRight + i));
-        if (s.mix != 0)
+        const __m256i x = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (l + i));
+        const __m256i y = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (r + i));
+        const __m256i limit = _mm256_set1_epi32 ((1 << 30) - 1);
+        const __m256i wide = _mm256_or_si256 (_mm256_or_si256 (_mm256_cmpgt_epi32 (x, limit), _mm256_cmpgt_epi32 (_mm256_sub_epi32 (_mm256_setzero_si256(), limit), x)),
+                                              _mm256_or_si256 (_mm256_cmpgt_epi32 (y, limit), _mm256_cmpgt_epi32 (_mm256_sub_epi32 (_mm256_setzero_si256(), limit), y)));
+        if (narrowFits && _mm256_testz_si256 (wide, wide))
         {
-            addEcho (l + i, dampedLeft + i, mix);
-            addEcho (r + i, dampedRight + i, mix);
+            const __m256i fbLeft = mulShift<15> (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (dampedLeft + i)), feedback32);
+            const __m256i fbRight = mulShift<15> (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (dampedRight + i)), feedback32);
+            __m256i inLeft, inRight;
+            if (s.pingPong)
+            {
+                const __m256i half = _mm256_add_epi32 (_mm256_add_epi32 (_mm256_srai_epi32 (x, 1), _mm256_srai_epi32 (y, 1)),
+                                                       _mm256_and_si256 (_mm256_and_si256 (x, y), _mm256_set1_epi32 (1)));
+                inLeft = _mm256_add_epi32 (half, fbRight);
+                inRight = fbLeft;
+            }
+            else
+            {
+                inLeft = _mm256_add_epi32 (x, fbLeft);
+                inRight = _mm256_add_epi32 (y, fbRight);
+            }
+            const __m256i wl = _mm256_slli_epi32 (softClipEight (_mm256_srai_epi32 (inLeft, 2)), 2);
+            const __m256i wr = _mm256_slli_epi32 (softClipEight (_mm256_srai_epi32 (inRight, 2)), 2);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (writeLeft + i), wl);
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (writeRight + i), wr);
+            writtenLeft = _mm256_or_si256 (writtenLeft, wl);
+            writtenRight = _mm256_or_si256 (writtenRight, wr);
         }
+        else
+            for (int k = i; k < i + 8; k += 4)
+            {
+                const LineInput in = lineInput (l + k, r + k, dampedLeft + k, dampedRight + k, feedback, s.pingPong);
+                writtenLeft = _mm256_or_si256 (writtenLeft, lineSample (in.left, writeLeft + k));
+                writtenRight = _mm256_or_si256 (writtenRight, lineSample (in.right, writeRight + k));
+            }
+        if (s.mix != 0)
+            for (int k = i; k < i + 8; k += 4)
+            {
+                addEcho (l + k, dampedLeft + k, mix);
+                addEcho (r + k, dampedRight + k, mix);
+            }
     }
     FxDelay::Written written;
     written.left = _mm256_testz_si256 (writtenLeft, writtenLeft) ? 0 : 1;
