@@ -81,19 +81,26 @@ def measure(bench, bundle, min_time, names):
 
 def count_instructions(bench, bundle, case):
     """Instructions callgrind counts for one block of a case: two runs of different lengths,
-    so the set-up and warm-up, the same in both, drop out."""
+    so the set-up and warm-up, the same in both, drop out. None when valgrind fails twice
+    (it has died on the 50-instance case on a loaded machine)."""
     env = dict(os.environ, KOVRA_BENCH_BUNDLE=bundle)
     totals = []
     for blocks in COUNTED_BLOCKS:
-        out = tempfile.NamedTemporaryFile(prefix="kovra-callgrind-", delete=False).name
-        log = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
-                              "--toggle-collect=*countedBlocks*", bench, "--count-blocks=%d" % blocks, "--case=" + case],
-                             env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True).stderr
-        os.unlink(out)
-        collected = [line for line in log.splitlines() if "Collected :" in line]
-        if not collected:
-            sys.exit("callgrind counted nothing for case %s on %s" % (case, bundle))
-        totals.append(int(collected[-1].split(":")[-1].strip()))
+        for attempt in range(2):
+            out = tempfile.NamedTemporaryFile(prefix="kovra-callgrind-", delete=False).name
+            done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
+                                   "--toggle-collect=*countedBlocks*", bench, "--count-blocks=%d" % blocks,
+                                   "--case=" + case],
+                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            if os.path.exists(out):
+                os.unlink(out)
+            collected = [line for line in done.stderr.splitlines() if "Collected :" in line]
+            if done.returncode == 0 and collected:
+                totals.append(int(collected[-1].split(":")[-1].replace(",", "").strip()))
+                break
+            print("callgrind failed on case %s (%s), attempt %d" % (case, bundle, attempt + 1), file=sys.stderr)
+        else:
+            return None
     return (totals[1] - totals[0]) / (COUNTED_BLOCKS[1] - COUNTED_BLOCKS[0])
 
 
@@ -146,18 +153,6 @@ def main():
                     levels[side][name] = rms
         print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr, flush=True)
 
-    startup = {side: [] for side in bundles}
-    for r in range(args.startup):
-        order = ["baseline", "current"] if r % 2 == 0 else ["current", "baseline"]
-        for side in order:
-            startup[side].append(measure(bench, bundles[side], args.min_time, ["BM_FirstInstance"])["BM_FirstInstance"][0])
-
-    counts = {}
-    if args.callgrind:
-        for name, _, case in BENCHMARKS:
-            counts[name] = {side: count_instructions(bench, bundles[side], case) for side in bundles}
-            print("counted %s" % case, file=sys.stderr, flush=True)
-
     # Other work on a shared machine only ever adds time, so besides the medians the fastest
     # round of each build is shown: the steadiest estimate of what the code itself costs.
     print("Whole plug-in through the VST 3 host, 48 kHz, 512-sample blocks, %d rounds" % args.rounds)
@@ -172,16 +167,14 @@ def main():
             row += [base, current, base / current]
         same = level_check(levels["baseline"].get(name), levels["current"].get(name))
         print("%-15s %9.1f %9.1f %5.2fx %9.1f %9.1f %5.2fx  %s" % (label, *row, same))
-
-    if args.callgrind:
-        print()
-        print("Instructions per block (callgrind, %d blocks less %d)" % (COUNTED_BLOCKS[1], COUNTED_BLOCKS[0]))
-        print("%-15s %12s %12s %6s" % ("load", commit, "current", "ratio"))
-        for name, label, _ in BENCHMARKS:
-            base, current = counts[name]["baseline"], counts[name]["current"]
-            print("%-15s %12.0f %12.0f %5.2fx" % (label, base, current, base / current))
+    sys.stdout.flush()
 
     if args.startup:
+        startup = {side: [] for side in bundles}
+        for r in range(args.startup):
+            order = ["baseline", "current"] if r % 2 == 0 else ["current", "baseline"]
+            for side in order:
+                startup[side].append(measure(bench, bundles[side], args.min_time, ["BM_FirstInstance"])["BM_FirstInstance"][0])
         print()
         print("Load and first instance, fresh process each, %d rounds" % args.startup)
         print("%-15s %9s %9s %6s" % ("", commit, "current", "ratio"))
@@ -189,6 +182,19 @@ def main():
             base = pick(startup["baseline"]) / 1e6
             current = pick(startup["current"]) / 1e6
             print("%-15s %9.1f %9.1f %5.2fx" % (label, base, current, base / current))
+        sys.stdout.flush()
+
+    if args.callgrind:
+        print()
+        print("Instructions per block (callgrind, %d blocks less %d)" % (COUNTED_BLOCKS[1], COUNTED_BLOCKS[0]))
+        print("%-15s %12s %12s %6s" % ("load", commit, "current", "ratio"))
+        for name, label, case in BENCHMARKS:
+            base, current = (count_instructions(bench, bundles[side], case) for side in ("baseline", "current"))
+            if base is None or current is None:
+                print("%-15s %12s %12s" % (label, base or "failed", current or "failed"))
+            else:
+                print("%-15s %12.0f %12.0f %5.2fx" % (label, base, current, base / current))
+            sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -8,6 +8,13 @@
 
 namespace xdsp
 {
+// The table's entries a and a + 1 in the low 64 bits, b and b + 1 in the high ones.
+inline __m128i softClipPairs (int64_t a, int64_t b) noexcept
+{
+    const __m128i low = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (softClipTable + a));
+    return _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (low), reinterpret_cast<const double*> (softClipTable + b)));
+}
+
 // softClipLookup of each 64-bit lane, the result sign-extended in its lane. The input is held
 // to 0 .. 2^28 after its offset: below it gives the first entry at index 0, and from 2^28 on
 // the last entry as entry 4095 plus the whole step to entry 4096 (fraction 2^16), so the
@@ -24,11 +31,8 @@ KOVRA_AVX2_LANE __m256i softClipLanes (__m256i x) noexcept
     // Four 64-bit loads: faster than a gather on this family of processors.
     alignas (32) int64_t at[4];
     _mm256_store_si256 (reinterpret_cast<__m256i*> (at), index);
-    const auto pairAt = [&at] (int a, int b) {
-        const __m128i low = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (softClipTable + at[a]));
-        return _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (low), reinterpret_cast<const double*> (softClipTable + at[b])));
-    };
-    const __m256i pair = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairAt (0, 1)), pairAt (2, 3), 1);
+    const __m256i pair = _mm256_inserti128_si256 (_mm256_castsi128_si256 (softClipPairs (at[0], at[1])),
+                                                  softClipPairs (at[2], at[3]), 1);
     const __m256i delta = _mm256_sub_epi32 (_mm256_srli_epi64 (pair, 32), pair);
     const __m256i step = _mm256_srli_epi64 (_mm256_mul_epi32 (delta, fraction), 16);
     return _mm256_cvtepi32_epi64 (lowWords (_mm256_add_epi32 (pair, step)));
@@ -50,14 +54,10 @@ KOVRA_AVX2_LANE __m256i softClipEight (__m256i x) noexcept
     const __m256i fraction = _mm256_sub_epi32 (t, _mm256_slli_epi32 (index, 16));
     alignas (32) int32_t at[8];
     _mm256_store_si256 (reinterpret_cast<__m256i*> (at), index);
-    const auto pairAt = [&at] (int a, int b) {
-        const __m128i low = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (softClipTable + at[a]));
-        return _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (low), reinterpret_cast<const double*> (softClipTable + at[b])));
-    };
     // The pairs of lanes 0, 1, 4, 5 and of lanes 2, 3, 6, 7: the even words of both are the
     // entries in lane order, the odd words the next entries.
-    const __m256i p0 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairAt (0, 1)), pairAt (4, 5), 1);
-    const __m256i p1 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (pairAt (2, 3)), pairAt (6, 7), 1);
+    const __m256i p0 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (softClipPairs (at[0], at[1])), softClipPairs (at[4], at[5]), 1);
+    const __m256i p1 = _mm256_inserti128_si256 (_mm256_castsi128_si256 (softClipPairs (at[2], at[3])), softClipPairs (at[6], at[7]), 1);
     const __m256i entry = _mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (p0), _mm256_castsi256_ps (p1), 0x88));
     const __m256i next = _mm256_castps_si256 (_mm256_shuffle_ps (_mm256_castsi256_ps (p0), _mm256_castsi256_ps (p1), 0xDD));
     return _mm256_add_epi32 (entry, mulShift<16> (_mm256_sub_epi32 (next, entry), fraction));

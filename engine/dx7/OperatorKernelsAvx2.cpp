@@ -399,16 +399,10 @@ KOVRA_AVX2 void storeTransposed (const int32_t (*rows)[kLanes], int n, const Fee
 // A run alone in general-purpose registers: the feedback operator's short chain.
 KOVRA_AVX2 FeedbackChain chainOf (const FeedbackRun& r) noexcept
 {
-    OperatorStep s {};
-    s.kind = OperatorStep::Kind::feedback;
-    s.phase = r.phase;
-    s.increment = r.increment;
-    s.gain1 = r.gain1;
-    s.dgain = r.dgain;
     OperatorBlock block;
     block.feedbackHistory = r.history;
     block.feedbackShift = r.shift;
-    return FeedbackChain::of (s, block);
+    return FeedbackChain::of (feedbackStepOf (r), block);
 }
 
 // kGroups groups of up to eight runs in vector lanes, and kSingles runs each in a short
