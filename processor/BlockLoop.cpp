@@ -243,9 +243,10 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 // Audio thread, at a block start: what other threads asked for since the last block.
 void VantuAudioProcessor::applyPendingRequests()
 {
-    if (voiceResetRequested.exchange (false))
+    // Each request is looked at before it is taken (an exchange locks the bus).
+    if (voiceResetRequested.load() && voiceResetRequested.exchange (false))
         resetAllVoicesNow();
-    if (keysForgetRequested.exchange (false))
+    if (keysForgetRequested.load() && keysForgetRequested.exchange (false))
         forgetKeysDownNow();
     if (tuningForVoices.update())
         handTuningToVoices();
