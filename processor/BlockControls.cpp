@@ -9,7 +9,9 @@
 // the effective voice and everything derived from it.
 void VantuAudioProcessor::runBlockStartControls()
 {
-    if (userWaveDirty.exchange (0) != 0)
+    // Each flag is looked at before it is taken: a plain load costs the block nothing, an
+    // exchange locks the bus.
+    if (userWaveDirty.load() != 0 && userWaveDirty.exchange (0) != 0)
         rebuildUserWaveTables();
 
     applyMatrixAndHarmonics (currentVoice, liveExtendedParameters, synthControls, matrixRouting);
@@ -35,7 +37,7 @@ void VantuAudioProcessor::runBlockStartControls()
         voiceDataChanged.store (true);
     }
     // Taken before the copy: an edit made while the copy runs sets it again for the next block.
-    if (voiceDataChanged.exchange (false))
+    if (voiceDataChanged.load() && voiceDataChanged.exchange (false))
         applyVoiceDataChange();
 }
 

@@ -4,6 +4,7 @@
 #include "processor/core/ExtendedValues.h"
 #include "processor/core/HostOutput.h"
 #include "processor/core/HostTempo.h"
+#include "engine/voice/VoiceMix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,15 +215,17 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
         const int32_t tremolo = tremoloGainFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2TR));
         const int32_t pan = panPositionFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2PN));
-        masterEffects.process (blockLeft.data(), blockRight.data(), length, liveExtendedParameters, tempoBpm10,
-                               cutoff.load(), reso.load(), gain.load(), tremolo, pan);
+        const bool silent = masterEffects.process (blockLeft.data(), blockRight.data(), length, liveExtendedParameters,
+                                                   tempoBpm10, cutoff.load(), reso.load(), gain.load(), tremolo, pan);
 
         if (channels > 0 && length > 0)
         {
             float* out0 = buffer.getWritePointer (0, start);
             float* out1 = channels > 1 ? buffer.getWritePointer (1, start) : nullptr;
-            const int32_t w = hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), length, out0, out1,
-                                                           scopeBuffer, scopeWriteIndex.load());
+            const int32_t index = scopeWriteIndex.load();
+            const int32_t w = silent ? hostoutput::writeHostSilence (length, out0, out1, scopeBuffer, index, scopeZeroRun)
+                                     : hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), length, out0,
+                                                                    out1, scopeBuffer, index, scopeZeroRun);
             scopeWriteIndex.exchange (w);
         }
         start += length;
@@ -240,9 +243,10 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 // Audio thread, at a block start: what other threads asked for since the last block.
 void VantuAudioProcessor::applyPendingRequests()
 {
-    if (voiceResetRequested.exchange (false))
+    // Each request is looked at before it is taken (an exchange locks the bus).
+    if (voiceResetRequested.load() && voiceResetRequested.exchange (false))
         resetAllVoicesNow();
-    if (keysForgetRequested.exchange (false))
+    if (keysForgetRequested.load() && keysForgetRequested.exchange (false))
         forgetKeysDownNow();
     if (tuningForVoices.update())
         handTuningToVoices();
@@ -256,8 +260,8 @@ void VantuAudioProcessor::applyPendingRequests()
 int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
                                              BlockModulation& modulation)
 {
-    std::fill (left, left + fixed::kBlockSize, 0);
-    std::fill (right, right + fixed::kBlockSize, 0);
+    clearVoiceBlock (left);
+    clearVoiceBlock (right);
 
     runArpeggiatorStep();
 
@@ -276,26 +280,40 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
     // The voices render in two passes with the feedback operators of all their notes made
     // in between, side by side (a lone feedback operator runs at the pace of its own chain
     // of dependent samples). Nothing a voice does depends on another voice, so this order
-    // gives what rendering each voice whole, one after the other, gives.
-    for (auto& slot : voiceSlots)
+    // gives what rendering each voice whole, one after the other, gives. Only the slots
+    // marked live are looked at, in slot order; a slot found not rendering loses its mark.
+    uint32_t live = 0;
+    for (uint32_t marked = liveSlots; marked != 0; marked &= marked - 1)
     {
+        const int s = __builtin_ctz (marked);
+        auto& slot = voiceSlots[s];
         if (! slot.rendering || slot.voice == nullptr)
             continue;
+        live |= 1u << s;
         if (mtsRetuning)
             slot.voice->refreshMtsTuning();
         slot.voice->prepareBlock (lfoValue, lfoDelay, &synthControls, &modulation, &feedbackBatch);
     }
+    if (live == 0)
+    {
+        liveSlots = 0;
+        return 0;
+    }
     fmCore.renderFeedback (feedbackBatch);
     int32_t rendered = 0;
-    for (auto& slot : voiceSlots)
+    for (uint32_t marked = live; marked != 0; marked &= marked - 1)
     {
-        if (! slot.rendering || slot.voice == nullptr)
-            continue;
+        const int s = __builtin_ctz (marked);
+        auto& slot = voiceSlots[s];
         slot.voice->finishBlock (left, right, &synthControls, &modulation);
         ++rendered;
         if (! slot.keyHeld && ! slot.pedalHeld && ! mono && slot.voice->isIdle())
+        {
             slot.rendering = false;
+            live &= ~(1u << s);
+        }
     }
+    liveSlots = live;
     return rendered;
 }
 

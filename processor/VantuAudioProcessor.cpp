@@ -11,10 +11,9 @@ VantuAudioProcessor::VantuAudioProcessor()
 {
     resetExtendedParameters (liveExtendedParameters);
 
-    // The process-wide tables; the rate-dependent ones exist at 44100 Hz (engineRates and
-    // dspTables were built by their constructors) until the host prepares another rate.
-    ensureOperatorWaveTables();
-
+    // The rate-dependent tables exist at 44100 Hz (engineRates and dspTables were built by
+    // their constructors) until the host prepares another rate; the process-wide ones are
+    // constants.
     userwave::fillSineUserWave (liveUserWave);
     resetSlotExtras();
     // For a common block until the host prepares one: a block before that still plays.

@@ -460,6 +460,9 @@ public:
     // Members read by tests, the editor and the library (threads as noted).
     VoiceSlot voiceSlots[kNumVoiceSlots];  // audio thread between prepare and release
     FeedbackBatch feedbackBatch;           // audio thread, within a sub-block
+    // Audio thread: a bit for every slot that may render (set with its rendering flag, cleared
+    // by the block loop once the flag is found down), so idle slots cost nothing per sub-block.
+    uint32_t liveSlots = 0;
     SynthControls synthControls { fmCore };
     uint8_t currentVoice[dx7::kCurrentVoiceSize] {};
     int32_t liveExtendedParameters[xparam::kNumRows] {};  // relaxed atomic words
@@ -478,6 +481,7 @@ public:
     // the position it writes next once per block; readers load both the same way.
     std::atomic<int32_t> scopeWriteIndex { 0 };
     int16_t scopeBuffer[hostoutput::kScopeSize] {};
+    int32_t scopeZeroRun = hostoutput::kScopeSize;  // audio thread: the ring starts all zeros
     RelaxedAtomic<float> cutoff { 1.0f }, reso { 0.0f }, gain { 1.0f };
     RelaxedAtomic<bool> normalizeDxVelocity { false };
     juce::MidiKeyboardState onScreenKeyboardState;

@@ -105,6 +105,7 @@ void VantuAudioProcessor::startNote (int channel, int note, int velocity)
     }
 
     slot.rendering = true;
+    liveSlots |= 1u << s;
     lastStartedSlot = s;
 }
 
@@ -141,6 +142,7 @@ void VantuAudioProcessor::releaseSlot (int s)
         {
             slot.rendering = false;
             voiceSlots[highest].rendering = true;
+            liveSlots |= 1u << highest;
             voiceSlots[highest].voice->takeStateFrom (*slot.voice);
         }
     }

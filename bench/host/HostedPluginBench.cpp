@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,13 +18,22 @@
 
 // The whole plug-in as a host runs it: a built Kovra.vst3 bundle loaded through JUCE's VST 3
 // hosting classes, one core, host blocks of 512 samples at 48 kHz, every effect at its
-// default. The load is 16 or 32 held notes of the brass-like voice (algorithm 22, feedback 7,
-// six operators sounding), and the idle plug-in (no note). The bundle is this build's, or
-// the one KOVRA_BENCH_BUNDLE names: bench/compare-with-baseline.py runs this benchmark
-// against an older commit's bundle.
+// default. The loads are 1, 4, 16 or 32 held notes of the brass-like voice (algorithm 22,
+// feedback 7, six operators sounding), the idle plug-in (no note), and 50 instances in one
+// process playing one note each (one iteration renders a block of every instance). The
+// bundle is this build's, or the one KOVRA_BENCH_BUNDLE names: bench/compare-with-baseline.py
+// runs this benchmark against an older commit's bundle.
 //
 // Counters: realtime_factor (audio time rendered per second of CPU time) and rms, the level
 // of the blocks rendered before timing starts, so two builds can be seen to play the same.
+//
+// BM_FirstInstance times loading the bundle and making, preparing and starting its first
+// instance; only the first load in a process is a first load, so it is meaningful only run
+// alone (--benchmark_filter=BM_FirstInstance), as the comparison script runs it.
+//
+// For instruction counts, "--count-blocks=N --case=idle|1|4|16|32|50x1" renders N blocks of
+// one case after its warm-up inside countedBlocks, which callgrind can be told to count alone
+// (--toggle-collect=countedBlocks*), and exits.
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -72,28 +83,25 @@ juce::MidiMessage brassVoiceDump()
     return juce::MidiMessage (m.data(), static_cast<int> (m.size()));
 }
 
-void renderHosted (benchmark::State& state, int notes)
+// A prepared instance playing `notes` held notes from `firstKey` on, past their attacks. The
+// level of the last warm-up blocks goes to sumOfSquares.
+std::unique_ptr<juce::AudioPluginInstance> startPlaying (int notes, int firstKey, juce::AudioBuffer<float>& buffer,
+                                                         double& sumOfSquares, juce::String& error)
 {
-    juce::String error;
     auto plugin = loadPrepared (error);
     if (plugin == nullptr)
-    {
-        state.SkipWithError (error.toRawUTF8());
-        return;
-    }
+        return nullptr;
     // 32 voices for 32 notes (Polyphony is 1..32, so 1.0 is 32).
     for (auto* p : plugin->getParameters())
         if (notes > 16 && p->getName (100) == "Polyphony")
             p->setValue (1.0f);
 
-    juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
     midi.addEvent (brassVoiceDump(), 0);
     plugin->processBlock (buffer, midi);
     midi.clear();
     for (int i = 0; i < notes; ++i)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * i, static_cast<juce::uint8> (100)), 0);
-    double sumOfSquares = 0.0;
+        midi.addEvent (juce::MidiMessage::noteOn (1, firstKey + 2 * i, static_cast<juce::uint8> (100)), 0);
     for (int b = 0; b < kWarmUpBlocks; ++b)
     {
         buffer.clear();
@@ -105,26 +113,132 @@ void renderHosted (benchmark::State& state, int notes)
             for (int i = 0; i < kBlock; ++i)
                 sumOfSquares += static_cast<double> (buffer.getSample (ch, i)) * buffer.getSample (ch, i);
     }
-
-    for (auto _ : state)
-    {
-        plugin->processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    state.counters["rms"] = std::sqrt (sumOfSquares / (2.0 * kBlock * kLevelBlocks));
-    state.counters["realtime_factor"] = benchmark::Counter (static_cast<double> (state.iterations()) * kBlock / kRate,
-                                                            benchmark::Counter::kIsRate);
-    plugin->releaseResources();
+    return plugin;
 }
 
-void BM_HostedIdle (benchmark::State& state) { renderHosted (state, 0); }
-void BM_Hosted16Notes (benchmark::State& state) { renderHosted (state, 16); }
-void BM_Hosted32Notes (benchmark::State& state) { renderHosted (state, 32); }
+// instances instances of `notes` notes each, the i-th one an octave band higher than the
+// one before so they do not all play the same key.
+struct Session
+{
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> plugins;
+    juce::AudioBuffer<float> buffer { 2, kBlock };
+    juce::MidiBuffer midi;
+    double sumOfSquares = 0.0;
+
+    bool start (int instances, int notes, juce::String& error)
+    {
+        for (int i = 0; i < instances; ++i)
+        {
+            plugins.push_back (startPlaying (notes, 36 + (i % 24), buffer, sumOfSquares, error));
+            if (plugins.back() == nullptr)
+                return false;
+        }
+        return true;
+    }
+
+    void renderBlock()
+    {
+        for (auto& plugin : plugins)
+        {
+            plugin->processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+    }
+
+    double rms() const
+    {
+        return std::sqrt (sumOfSquares / (2.0 * kBlock * kLevelBlocks * static_cast<double> (plugins.size())));
+    }
+
+    ~Session()
+    {
+        for (auto& plugin : plugins)
+            plugin->releaseResources();
+    }
+};
+
+void renderHosted (benchmark::State& state, int instances, int notes)
+{
+    Session session;
+    juce::String error;
+    if (! session.start (instances, notes, error))
+    {
+        state.SkipWithError (error.toRawUTF8());
+        return;
+    }
+    for (auto _ : state)
+        session.renderBlock();
+    state.counters["rms"] = session.rms();
+    state.counters["realtime_factor"] = benchmark::Counter (static_cast<double> (state.iterations()) * kBlock / kRate,
+                                                            benchmark::Counter::kIsRate);
+}
+
+void BM_HostedIdle (benchmark::State& state) { renderHosted (state, 1, 0); }
+void BM_Hosted1Note (benchmark::State& state) { renderHosted (state, 1, 1); }
+void BM_Hosted4Notes (benchmark::State& state) { renderHosted (state, 1, 4); }
+void BM_Hosted16Notes (benchmark::State& state) { renderHosted (state, 1, 16); }
+void BM_Hosted32Notes (benchmark::State& state) { renderHosted (state, 1, 32); }
+void BM_Hosted50InstancesOf1Note (benchmark::State& state) { renderHosted (state, 50, 1); }
+
+void BM_FirstInstance (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        juce::String error;
+        auto plugin = loadPrepared (error);
+        if (plugin == nullptr)
+        {
+            state.SkipWithError (error.toRawUTF8());
+            return;
+        }
+        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+        plugin->releaseResources();
+    }
+}
+
+// The blocks callgrind counts: nothing else runs inside.
+__attribute__ ((noinline)) void countedBlocks (Session& session, int blocks)
+{
+    for (int b = 0; b < blocks; ++b)
+        session.renderBlock();
+}
+
+// --count-blocks=N --case=C: 0 when the case ran.
+int countBlocks (int blocks, const std::string& which)
+{
+    struct Case
+    {
+        const char* name;
+        int instances, notes;
+    };
+    const Case cases[] = { { "idle", 1, 0 }, { "1", 1, 1 }, { "4", 1, 4 }, { "16", 1, 16 }, { "32", 1, 32 }, { "50x1", 50, 1 } };
+    for (const auto& c : cases)
+        if (which == c.name)
+        {
+            Session session;
+            juce::String error;
+            if (! session.start (c.instances, c.notes, error))
+            {
+                std::fprintf (stderr, "%s\n", error.toRawUTF8());
+                return 1;
+            }
+            countedBlocks (session, blocks);
+            std::printf ("counted %d blocks of case %s, rms %.9g\n", blocks, c.name, session.rms());
+            return 0;
+        }
+    std::fprintf (stderr, "no case %s\n", which.c_str());
+    return 1;
+}
 } // namespace
 
 BENCHMARK (BM_HostedIdle);
+BENCHMARK (BM_Hosted1Note);
+BENCHMARK (BM_Hosted4Notes);
 BENCHMARK (BM_Hosted16Notes);
 BENCHMARK (BM_Hosted32Notes);
+BENCHMARK (BM_Hosted50InstancesOf1Note);
+BENCHMARK (BM_FirstInstance)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 // The plug-in creates its user folders below HOME and needs JUCE's message manager: the run
 // gets a scratch HOME whose bank A holds initial voices, so every instance starts with each
@@ -140,11 +254,26 @@ int main (int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        result = benchmark::ReportUnrecognizedArguments (argc, argv) ? 1 : 0;
-        if (result == 0)
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        int countedBlocks = 0;
+        std::string countedCase;
+        for (int i = 1; i < argc; ++i)
+        {
+            const std::string a = argv[i];
+            if (a.rfind ("--count-blocks=", 0) == 0)
+                countedBlocks = std::atoi (a.c_str() + 15);
+            else if (a.rfind ("--case=", 0) == 0)
+                countedCase = a.substr (7);
+        }
+        if (countedBlocks > 0)
+            result = countBlocks (countedBlocks, countedCase);
+        else
+        {
+            benchmark::Initialize (&argc, argv);
+            result = benchmark::ReportUnrecognizedArguments (argc, argv) ? 1 : 0;
+            if (result == 0)
+                benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        }
     }
     std::filesystem::remove_all (home);
     return result;

@@ -33,6 +33,10 @@ extern const int32_t lfoSineTable[kSineTableSize];
 // Q24 soft-clip curve over -8.0 .. +8.0 in steps of 1/256: linear up to 0.7, then a tanh
 // knee saturating towards 1.0.
 extern const int32_t softClipTable[kSoftClipTableSize];
+// softClipLookup (x) is x itself for kSoftClipIdentityLow <= x < kSoftClipIdentityHigh: the
+// table's entries 1869 .. 2227 are their own inputs, so the linear part passes unchanged.
+constexpr int32_t kSoftClipIdentityLow = -11730944;
+constexpr int32_t kSoftClipIdentityHigh = 11730944;
 // Q24 gain of (i - 960) / 10 dB: -95.9 dB .. +24.0 dB; entry 0 is silence.
 extern const int32_t decibelTable[kDecibelTableSize];
 // Q15 constant-power pan gain; entry 512 is 32768 (1.0), entry 1024 is 46341.

@@ -17,6 +17,7 @@ struct FeedbackRun
     int32_t shift;
     int32_t* history;  // two samples, updated
     int32_t* out;      // 64 samples, overwritten
+    bool* made;        // set by the note that adds the run; cleared when the run is handed back
 };
 
 // The feedback operators of every note that one block renders. Each sample of a feedback
@@ -43,6 +44,15 @@ public:
     const FeedbackRun* runs() const noexcept { return entries; }
     int size() const noexcept { return count; }
     void clear() noexcept { count = 0; }
+
+    // Hands every run back to its note, which then makes its feedback operator itself, and
+    // empties the batch.
+    void handBack() noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            *entries[i].made = false;
+        count = 0;
+    }
 
 private:
     FeedbackRun entries[kCapacity];

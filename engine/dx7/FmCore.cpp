@@ -75,8 +75,12 @@ bool FmCore::feedbackRun (OperatorParams params[6], int algorithm, int feedbackS
 
 void FmCore::renderFeedback (FeedbackBatch& batch) const noexcept
 {
-    if (batch.size() > 0)
-        kernels->renderFeedback (batch.runs(), batch.size());
+    if (batch.size() <= kFewRuns)
+    {
+        batch.handBack();
+        return;
+    }
+    kernels->renderFeedback (batch.runs(), batch.size());
     batch.clear();
 }
 

@@ -28,8 +28,12 @@ public:
     static bool feedbackRun (OperatorParams params[6], int algorithm, int feedbackShift, FeedbackRun& run) noexcept;
     void renderBlockAfterFeedback (int32_t* output, OperatorParams params[6], int algorithm,
                                    const int32_t* madeFeedback) noexcept;
-    // Makes every run in the batch with this engine's kernels and empties it.
+    // Makes every run in the batch with this engine's kernels and empties it. A batch of
+    // kFewRuns or fewer goes back to its notes instead: each then makes its feedback operator
+    // within its own render, where the AVX2 kernels overlap its chain with the other
+    // operators' work.
     void renderFeedback (FeedbackBatch& batch) const noexcept;
+    static constexpr int kFewRuns = 1;
 
     // lastGain is in each engine's own form (linear Q24 here, attenuations in the log-domain
     // variants). A note whose engine changes between blocks re-expresses its operators' gains

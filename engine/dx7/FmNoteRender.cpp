@@ -162,6 +162,7 @@ void FmNote::prepareBlock (int32_t lfoValue, int32_t lfoDelay, const SynthContro
     {
         run.history = feedbackHistory;
         run.out = madeFeedback;
+        run.made = &feedbackMade;
         feedbackMade = batch->add (run);
     }
 }

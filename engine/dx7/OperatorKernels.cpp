@@ -94,14 +94,7 @@ void renderFeedback (const FeedbackRun* runs, int count) noexcept
     for (int i = 0; i < count; ++i)
     {
         const FeedbackRun& r = runs[i];
-        OperatorStep s {};
-        s.kind = OperatorStep::Kind::feedback;
-        s.out = r.out;
-        s.phase = r.phase;
-        s.increment = r.increment;
-        s.gain1 = r.gain1;
-        s.dgain = r.dgain;
-        feedback<false, false> (s, r.history, r.shift);
+        feedback<false, false> (feedbackStepOf (r), r.history, r.shift);
     }
 }
 

@@ -73,6 +73,19 @@ struct OperatorKernels
     static const OperatorKernels& active() noexcept;
 };
 
+// The feedback step a run stands for, as the note's own render would plan it.
+inline OperatorStep feedbackStepOf (const FeedbackRun& r) noexcept
+{
+    OperatorStep s {};
+    s.kind = OperatorStep::Kind::feedback;
+    s.out = r.out;
+    s.phase = r.phase;
+    s.increment = r.increment;
+    s.gain1 = r.gain1;
+    s.dgain = r.dgain;
+    return s;
+}
+
 // One sample of the plain kernels: the wave at `phase` (the sine, or the 2049-point table
 // when kWave) times a Q24 gain, truncated to 32 bits.
 template <bool kWave>

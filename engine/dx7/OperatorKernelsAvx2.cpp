@@ -1,6 +1,7 @@
 #include "OperatorKernels.h"
 
 #include "engine/base/FixedPoint.h"
+#include "engine/base/Avx2Lanes.h"
 #include "engine/base/KernelChoice.h"
 
 // The AVX2 build of the operator kernels. Only the functions marked for AVX2 use it (and the
@@ -20,16 +21,7 @@ constexpr int kN = fixed::kBlockSize;
 constexpr int kLanes = 8;
 constexpr int kMaxSteps = 6;  // at most one per operator
 
-// Bits s .. s + 31 of each 64-bit product a * b (signed 32-bit lanes), which is the low
-// word of (int64) a * b >> s for 0 < s <= 32: the even lanes multiply in place, the odd ones
-// after a shift down, and each result is moved to its lane's half.
-template <int kShift>
-KOVRA_AVX2 __m256i mulShift (__m256i a, __m256i b) noexcept
-{
-    const __m256i even = _mm256_srli_epi64 (_mm256_mul_epi32 (a, b), kShift);
-    const __m256i odd = _mm256_slli_epi64 (_mm256_mul_epi32 (_mm256_srli_epi64 (a, 32), _mm256_srli_epi64 (b, 32)), 32 - kShift);
-    return _mm256_blend_epi32 (even, odd, 0xAA);
-}
+using avx2lanes::mulShift;
 
 // The two neighbouring words base[offset[i]] and base[offset[i] + 1] of each lane i, the
 // first of every lane in `first` and the second in `second`: eight 64-bit loads, which this
@@ -404,37 +396,95 @@ KOVRA_AVX2 void storeTransposed (const int32_t (*rows)[kLanes], int n, const Fee
         store (runs[j].out + n, lanes[j], false);
 }
 
-// kGroups groups of up to eight runs, the groups' chains side by side as well. Group g holds
-// runs 8g .. 8g + 7 of the count given.
-template <int kGroups>
-KOVRA_AVX2_TARGET void renderFeedbackGroups (const FeedbackRun* runs, int count) noexcept
+// A run alone in general-purpose registers: the feedback operator's short chain.
+KOVRA_AVX2 FeedbackChain chainOf (const FeedbackRun& r) noexcept
 {
-    FeedbackLanes lanes[kGroups];
-    int inGroup[kGroups];
+    OperatorBlock block;
+    block.feedbackHistory = r.history;
+    block.feedbackShift = r.shift;
+    return FeedbackChain::of (feedbackStepOf (r), block);
+}
+
+// kGroups groups of up to eight runs in vector lanes, and kSingles runs each in a short
+// chain of its own, all side by side: group g holds runs 8g .. 8g + 7 of the inGroups given,
+// the singles are the kSingles runs that follow them. A few runs more than fill the groups
+// are cheaper as chains than as a group of mostly empty lanes: one chain takes fewer steps
+// per sample than the eight lanes' table reads.
+template <int kGroups, int kSingles>
+KOVRA_AVX2_TARGET void renderFeedbackSet (const FeedbackRun* runs, int inGroups) noexcept
+{
+    static_assert (kGroups >= 0 && kGroups <= 2 && kSingles >= 0 && kSingles <= kLanes);
+    constexpr int kGroupSlots = kGroups > 0 ? kGroups : 1;
+    constexpr int kSingleSlots = kSingles > 0 ? kSingles : 1;
+    FeedbackLanes lanes[kGroupSlots];
+    int inGroup[kGroupSlots] {};
     for (int g = 0; g < kGroups; ++g)
     {
-        inGroup[g] = count - kLanes * g < kLanes ? count - kLanes * g : kLanes;
+        inGroup[g] = inGroups - kLanes * g < kLanes ? inGroups - kLanes * g : kLanes;
         lanes[g] = FeedbackLanes::of (runs + kLanes * g, inGroup[g]);
     }
-    alignas (32) int32_t rows[kGroups][kN][kLanes];
+    const FeedbackRun* const singles = runs + inGroups;
+    FeedbackChain chains[kSingleSlots];
+    for (int j = 0; j < kSingles; ++j)
+        chains[j] = chainOf (singles[j]);
+
+    alignas (32) int32_t rows[kGroupSlots][kGroups > 0 ? kN : 1][kLanes];
     for (int n = 0; n < kN; ++n)
+    {
         for (int g = 0; g < kGroups; ++g)
             _mm256_store_si256 (reinterpret_cast<__m256i*> (rows[g][n]), lanes[g].next());
+        for (int j = 0; j < kSingles; ++j)
+            singles[j].out[n] = chains[j].nextSineChained();
+    }
     for (int g = 0; g < kGroups; ++g)
     {
         for (int n = 0; n < kN; n += kLanes)
             storeTransposed (rows[g], n, runs + kLanes * g, inGroup[g]);
         lanes[g].storeHistory (runs + kLanes * g, inGroup[g]);
     }
+    for (int j = 0; j < kSingles; ++j)
+    {
+        singles[j].history[0] = chains[j].y0;
+        singles[j].history[1] = chains[j].y1;
+    }
 }
 
+// Runs beyond whole groups of eight that go to chains of their own rather than to a group
+// with empty lanes.
+constexpr int kMostSingles = 4;
+
+using FeedbackSet = void (*) (const FeedbackRun*, int) noexcept;
+
+// The set for g groups (0..2) and s singles (0..kMostSingles).
+template <int kGroups>
+constexpr FeedbackSet kSetsOf[kMostSingles + 1] = {
+    renderFeedbackSet<kGroups, 0>, renderFeedbackSet<kGroups, 1>, renderFeedbackSet<kGroups, 2>,
+    renderFeedbackSet<kGroups, 3>, renderFeedbackSet<kGroups, 4>,
+};
+constexpr const FeedbackSet* kSets[3] = { kSetsOf<0>, kSetsOf<1>, kSetsOf<2> };
+
+// Up to two groups at a time; what is left after whole groups either rides along as singles
+// or, when more than kMostSingles, fills one more (partial) group.
 void renderFeedback (const FeedbackRun* runs, int count) noexcept
 {
     constexpr int kPair = 2 * kLanes;
-    for (; count > kLanes; count -= kPair, runs += kPair)
-        renderFeedbackGroups<2> (runs, count < kPair ? count : kPair);
-    if (count > 0)
-        renderFeedbackGroups<1> (runs, count);
+    while (count > 0)
+    {
+        if (count > kPair + kMostSingles)
+        {
+            renderFeedbackSet<2, 0> (runs, kPair);
+            runs += kPair;
+            count -= kPair;
+            continue;
+        }
+        const int whole = count / kLanes;
+        const int rest = count % kLanes;
+        if (rest <= kMostSingles)
+            kSets[whole][rest] (runs, whole * kLanes);
+        else
+            kSets[whole + 1][0] (runs, count);
+        return;
+    }
 }
 
 void render (const OperatorStep* steps, int count, const OperatorBlock& block) noexcept

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // The 27 operator waves. Wave 0 (Sine) plays from the sine table and wave 26 (User) from the
-// processor's user-wave table; waves 1..25 are tables of 2049 Q24 points built once per
-// process (point 2048 repeats point 0 so interpolation never wraps).
+// processor's user-wave table; waves 1..25 are constant tables of 2049 Q24 points generated
+// by tools/generate-operator-waves.py (point 2048 repeats point 0 so interpolation never
+// wraps).
 namespace opwave
 {
 constexpr int kSine = 0;
@@ -13,6 +14,7 @@ constexpr int kNumWaves = 27;
 constexpr int kTableSize = 2048;
 constexpr int kTablePoints = kTableSize + 1;
 constexpr int32_t kPeak = 16777215;
+constexpr int kTableWaves = 25;  // waves 1..25
 
 // One sample of a 2049-point table: bits 13..23 of the phase select the point, bits 0..12
 // interpolate towards the next.
@@ -24,8 +26,8 @@ inline int32_t sampleAt (uint32_t phase, const int32_t* table) noexcept
 }
 } // namespace opwave
 
-// Builds the tables on first call (thread-safe); later calls return at once.
-void ensureOperatorWaveTables();
+// Waves 1..25 (OperatorWaveData.cpp, generated).
+extern const int32_t operatorWaveData[opwave::kTableWaves][opwave::kTablePoints];
 
 // The table of waves 1..25; null for 0, 26 and any other value.
 const int32_t* getOperatorWaveTable (int wave);

@@ -31,13 +31,42 @@ struct FxDelay
     // only zeros and adds nothing: only the counters and the delay-time glide move.
     void process (int32_t* l, int32_t* r, int count, const Settings& settings, bool inputSilent) noexcept
     {
-        if (inputSilent && dampLeft == 0 && dampRight == 0 && left.allZero() && right.allZero())
+        if (inputSilent && restsOnSilence())
         {
-            left.writeZerosToSilentRing (count);
-            right.writeZerosToSilentRing (count);
-            glide (settings.target, count);
+            passSilence (count, settings.target);
             return;
         }
+        const Written w = run (l, r, count, settings);
+        countWrites (count, w);
+    }
+
+    // Whether a silent block leaves everything but the counters and the glide as it is: the
+    // lines hold only zeros and the damping is at rest.
+    bool restsOnSilence() const noexcept { return dampLeft == 0 && dampRight == 0 && left.allZero() && right.allZero(); }
+
+    void passSilence (int count, int32_t target) noexcept
+    {
+        left.writeZerosToSilentRing (count);
+        right.writeZerosToSilentRing (count);
+        glide (target, count);
+    }
+
+    // What a run wrote into each line, all its samples or'ed together.
+    struct Written
+    {
+        int32_t left = 0, right = 0;
+    };
+
+    // The lines' zero runs after count samples of which w were written.
+    void countWrites (int count, const Written& w) noexcept
+    {
+        left.countWrites (count, w.left == 0);
+        right.countWrites (count, w.right == 0);
+    }
+
+    // count samples sample by sample, the zero runs left to the caller (countWrites).
+    Written run (int32_t* l, int32_t* r, int count, const Settings& settings) noexcept
+    {
         const Settings s = settings;
         int32_t* const lineLeft = left.data.data();
         int32_t* const lineRight = right.data.data();
@@ -45,7 +74,7 @@ struct FxDelay
         uint32_t at = left.counter;  // both lines are written together
         int32_t t = smoothedTime;
         int32_t dl = dampLeft, dr = dampRight;
-        int32_t writtenLeft = 0, writtenRight = 0;
+        Written written;
         for (int i = 0; i < count; ++i)
         {
             t += (s.target - t) >> 11;
@@ -74,8 +103,8 @@ struct FxDelay
             const int32_t writeRight = 4 * softClipLookup (inRight >> 2);
             lineLeft[at & maskLeft] = writeLeft;
             lineRight[at & maskRight] = writeRight;
-            writtenLeft |= writeLeft;
-            writtenRight |= writeRight;
+            written.left |= writeLeft;
+            written.right |= writeRight;
             ++at;
 
             if (s.mix != 0)
@@ -85,11 +114,10 @@ struct FxDelay
             }
         }
         left.counter = right.counter = at;
-        left.countWrites (count, writtenLeft == 0);
-        right.countWrites (count, writtenRight == 0);
         smoothedTime = t;
         dampLeft = dl;
         dampRight = dr;
+        return written;
     }
 
 private:

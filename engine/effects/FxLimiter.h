@@ -22,6 +22,7 @@ struct FxLimiter
     int32_t belowUnity = 0; // entries of gains below 1.0: none means no scan
     int32_t position = 0;
     int32_t gain = 1 << 24;       // Q24
+    int32_t smallestGain = 1 << 24;  // the smallest entry of gains (1.0 while none is below)
 
     // Every slot starts needing no reduction. Slots that started at 0 pulled the gain to 0 in
     // the first samples, so a fresh instance faded its first notes in over the release time.
@@ -60,15 +61,19 @@ struct FxLimiter
             const bool limitOld = on || enteredLimited[position];
             ringLeft[position] = l[i];
             ringRight[position] = r[i];
-            belowUnity += (needed < (1 << 24)) - (gains[position] < (1 << 24));
+            const int32_t leaving = gains[position];
+            belowUnity += (needed < (1 << 24)) - (leaving < (1 << 24));
             gains[position] = needed;
             enteredLimited[position] = on;
             position = (position + 1) & (kLookAhead - 1);
 
-            int32_t m = 1 << 24;
-            if (belowUnity != 0)
-                for (int k = 0; k < kLookAhead; ++k)
-                    m = gains[k] < m ? gains[k] : m;
+            // The smallest gain of the ring changes only when a smaller one enters or the
+            // smallest one leaves; only then is the ring searched again.
+            if (needed <= smallestGain)
+                smallestGain = needed;
+            else if (leaving == smallestGain)
+                smallestGain = smallestOf (gains);
+            const int32_t m = belowUnity != 0 ? smallestGain : 1 << 24;
             if (gain > m)
                 gain -= (gain - m) >> 2;
             else
@@ -87,18 +92,25 @@ struct FxLimiter
         }
     }
 
-    // Whether a silent block leaves every output sample 0 and the state as it is, but for
-    // the position and the marks: the ring holds only zeros (which leave as 0, limited or
-    // not), no gain in it is below 1.0, and the gain sits at a fixed point of its recovery.
-    bool restsOnSilence (const Settings& s) const noexcept
+    // Whether the gain holds where it is while no sample needs less than 1.0: no gain in the
+    // ring is below 1.0 and the gain sits at a fixed point of its recovery.
+    bool gainHolds (const Settings& s) const noexcept
     {
         constexpr int32_t kUnity = 1 << 24;
+        const int32_t step = gain > kUnity ? (gain - kUnity) >> 2
+                                           : static_cast<int32_t> ((static_cast<int64_t> (s.release) * (kUnity - gain)) >> 30);
+        return belowUnity == 0 && step == 0;
+    }
+
+    // Whether a silent block leaves every output sample 0 and the state as it is, but for
+    // the position and the marks: the ring holds only zeros (which leave as 0, limited or
+    // not) and the gain holds.
+    bool restsOnSilence (const Settings& s) const noexcept
+    {
         int32_t any = 0;
         for (int k = 0; k < kLookAhead; ++k)
             any |= ringLeft[k] | ringRight[k];
-        const int32_t step = gain > kUnity ? (gain - kUnity) >> 2
-                                           : static_cast<int32_t> ((static_cast<int64_t> (s.release) * (kUnity - gain)) >> 30);
-        return any == 0 && belowUnity == 0 && step == 0;
+        return any == 0 && gainHolds (s);
     }
 
     // count silent samples through a limiter that restsOnSilence: each marks its slot with
@@ -110,7 +122,15 @@ struct FxLimiter
         position = (position + (count & (kLookAhead - 1))) & (kLookAhead - 1);
     }
 
-private:
+    static int32_t smallestOf (const int32_t* g) noexcept
+    {
+        int32_t m = 1 << 24;
+        for (int k = 0; k < kLookAhead; ++k)
+            m = g[k] < m ? g[k] : m;
+        return m;
+    }
+
+    // A sample leaving the ring limited, at the current gain.
     int32_t limited (int32_t x, int32_t preGain, int64_t ceiling) const noexcept
     {
         const int64_t v = ((((static_cast<int64_t> (x) * preGain) >> 24)) * gain) >> 24;

@@ -27,7 +27,8 @@ struct FxOutputChannel
     // 0 and its output rounds to 0 without moving, and the low-pass is at 0.
     bool restsOnSilence() const noexcept { return previous == 0 && accumulator >= 0 && accumulator < 2048 && lowPass == 0; }
 
-    int32_t process (int32_t in, const Settings& s) noexcept
+    // Drive, tube warmth and soft clip: the part of a sample that needs no state.
+    static int32_t clip (int32_t in, const Settings& s) noexcept
     {
         constexpr int64_t kTubeRange = 4 * (int64_t { 1 } << 24);
         int64_t x = (static_cast<int64_t> (in) * s.drive) >> 24;
@@ -36,7 +37,12 @@ struct FxOutputChannel
             const int64_t c = x < -kTubeRange ? -kTubeRange : (x > kTubeRange ? kTubeRange : x);
             x += (((c * c) >> 24) * s.tube) >> 24;
         }
-        const int32_t clipped = softClipLookup (x);
+        return softClipLookup (x);
+    }
+
+    int32_t process (int32_t in, const Settings& s) noexcept
+    {
+        const int32_t clipped = clip (in, s);
         accumulator += (static_cast<int64_t> (clipped) - previous) * 2048 - (accumulator >> 11);
         previous = clipped;
         const int32_t blocked = fixed::saturate32 (accumulator >> 11);

@@ -50,6 +50,8 @@ void MasterEffects::prepare (int rate, DspTables& dspTables)
     lowPassCoefficient = dspTables.onePoleCoefficient (rate > 50000 ? 20000 : 2 * rate / 5);
 
     cachedCutoff = cachedResonance = -1;
+    cachedDampingHz = -1;
+    cachedReleaseMs = -1;
     bodyLeft.reset();
     bodyRight.reset();
     airLeft.reset();
@@ -91,6 +93,27 @@ bool MasterEffects::isSilent (const int32_t* left, const int32_t* right, int cou
     return any == 0;
 }
 
+int32_t MasterEffects::limiterReleaseFor (int32_t milliseconds) noexcept
+{
+    if (milliseconds != cachedReleaseMs)
+    {
+        const int64_t releaseSamples = static_cast<int64_t> (sampleRate) * milliseconds / 1000;
+        cachedReleaseMs = milliseconds;
+        cachedRelease = static_cast<int32_t> ((int64_t { 1 } << 30) / std::max<int64_t> (1, releaseSamples));
+    }
+    return cachedRelease;
+}
+
+int32_t MasterEffects::delayDampingFor (int hz) noexcept
+{
+    if (hz != cachedDampingHz)
+    {
+        cachedDampingHz = hz;
+        cachedDamping = tables->onePoleCoefficient (hz);
+    }
+    return cachedDamping;
+}
+
 void MasterEffects::updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept
 {
     // 100 semitones upward from MIDI pitch 34.5 over the control's range.
@@ -107,19 +130,19 @@ void MasterEffects::updateFilterCoefficients (int cutoffMilli, int resonanceMill
     cachedResonance = resonanceMilli;
 }
 
-void MasterEffects::process (int32_t* left, int32_t* right, int count, const int32_t* ext, int tempoBpm10,
+bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int32_t* ext, int tempoBpm10,
                              float cutoff, float resonance, float gain, int32_t tremoloGain, int panPosition) noexcept
 {
-    process (left, right, count, ext, tempoBpm10, hostControl (cutoff, 1.0f, 1000.0f), hostControl (resonance, 0.0f, 1000.0f),
+    return process (left, right, count, ext, tempoBpm10, hostControl (cutoff, 1.0f, 1000.0f), hostControl (resonance, 0.0f, 1000.0f),
              hostControl (gain, 1.0f, 16777216.0f), tremoloGain, panPosition);
 }
 
-void MasterEffects::process (int32_t* left, int32_t* right, int count, const int32_t* ext, int tempoBpm10,
+bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int32_t* ext, int tempoBpm10,
                              int cutoffMilli, int resonanceMilli, int outputGain, int32_t tremoloGain,
                              int panPosition) noexcept
 {
     if (tables == nullptr || ext == nullptr)
-        return;
+        return false;
     const DspTables& t = *tables;
     const int32_t rate = sampleRate;
 
@@ -155,7 +178,7 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         delayTime < 1 ? 256 : static_cast<int32_t> (std::min (delayTime, longestDelay) * 256),
         delayMix * 1024 / 100,
         delayFeedback * 32768 / 100,
-        t.onePoleCoefficient (18000 - 165 * readLiveParameter (ext, xparam::DLDP)),
+        delayDampingFor (18000 - 165 * readLiveParameter (ext, xparam::DLDP)),
         readLiveParameter (ext, xparam::DLPP) != 0,
     };
 
@@ -186,11 +209,10 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         static_cast<int32_t> (static_cast<int64_t> (readLiveParameter (ext, xparam::CTUB)) * drive * (1 << 22) / 10000),
         lowPassCoefficient,
     };
-    const int64_t releaseSamples = static_cast<int64_t> (rate) * readLiveParameter (ext, xparam::CLRL) / 1000;
     const FxLimiter::Settings limiterSettings {
         decibelGain (readLiveParameter (ext, xparam::CLGN)),
         decibelGain (readLiveParameter (ext, xparam::CLCL)),
-        static_cast<int32_t> ((int64_t { 1 } << 30) / std::max<int64_t> (1, releaseSamples)),
+        limiterReleaseFor (readLiveParameter (ext, xparam::CLRL)),
     };
 
     const int q = fixed::clampInt (panPosition, 0, 1024);
@@ -200,7 +222,7 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     if (delay.smoothedTime == 0)
         delay.smoothedTime = delaySettings.target;
     if (count < 1)
-        return;
+        return true;
 
     // Each stage runs over the whole block in turn: every stage depends only on its own state
     // and on the stage before it, so this equals running the chain sample by sample, and the
@@ -259,51 +281,59 @@ void MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         ranOnSilence();
 
     // With the mix at 0 but feedback left, the line keeps running so raising the mix later
-    // brings in the echoes already stored.
-    if (delayMix >= 1 || delayFeedback >= 1)
+    // brings in the echoes already stored. Such a delay changes no sample; over sound, when
+    // the stages between it and the output stage pass the block unchanged, it runs together
+    // with the output stage, which then reads the same input.
+    if (delayMix == 0 && delayFeedback >= 1 && ! silent && reverbMix < 1 && width == 100 && levelGain == kUnity
+        && outputStageOn)
+        outputKernels->sendThenOutputStage (delay, delaySettings, outputLeft, outputRight, left, right, count,
+                                            outputSettings);
+    else
     {
-        delay.process (left, right, count, delaySettings, silent);
-        if (delayMix >= 1)
+        if (delayMix >= 1 || delayFeedback >= 1)
+        {
+            delayKernels->run (delay, left, right, count, delaySettings, silent);
+            if (delayMix >= 1)
+                ranOnSilence();
+        }
+
+        if (reverbMix >= 1)
+        {
+            reverb.process (left, right, count, reverbSettings);
             ranOnSilence();
-    }
-
-    if (reverbMix >= 1)
-    {
-        reverb.process (left, right, count, reverbSettings);
-        ranOnSilence();
-    }
-
-    if (width != 100 && ! silent)
-        for (int i = 0; i < count; ++i)
-        {
-            const int64_t l = left[i], r = right[i];
-            const int64_t mid = (l + r) >> 1;
-            const int64_t side = (((l - r) >> 1) * width) / 100;
-            left[i] = fixed::saturate32 (mid + side);
-            right[i] = fixed::saturate32 (mid - side);
         }
 
-    // At unity the level changes no sample: (x * 2^24) >> 24 is x.
-    if (levelGain != kUnity && ! silent)
-        for (int i = 0; i < count; ++i)
-        {
-            left[i] = scaleQ24 (left[i], levelGain);
-            right[i] = scaleQ24 (right[i], levelGain);
-        }
+        if (width != 100 && ! silent)
+            for (int i = 0; i < count; ++i)
+            {
+                const int64_t l = left[i], r = right[i];
+                const int64_t mid = (l + r) >> 1;
+                const int64_t side = (((l - r) >> 1) * width) / 100;
+                left[i] = fixed::saturate32 (mid + side);
+                right[i] = fixed::saturate32 (mid - side);
+            }
 
-    if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
-    {
-        runLocally (outputLeft, outputRight, left, right, count, outputSettings);
-        ranOnSilence();
+        // At unity the level changes no sample: (x * 2^24) >> 24 is x.
+        if (levelGain != kUnity && ! silent)
+            for (int i = 0; i < count; ++i)
+            {
+                left[i] = scaleQ24 (left[i], levelGain);
+                right[i] = scaleQ24 (right[i], levelGain);
+            }
+
+        if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
+        {
+            outputKernels->outputStage (outputLeft, outputRight, left, right, count, outputSettings);
+            ranOnSilence();
+        }
     }
 
     if (silent && limiter.restsOnSilence (limiterSettings))
     {
         limiter.passSilence (count, limiterOn);
-        return;
+        return true;
     }
-    FxLimiter l = limiter;
-    l.process (left, right, count, limiterSettings, limiterOn);
-    limiter = l;
+    outputKernels->limit (limiter, left, right, count, limiterSettings, limiterOn);
+    return false;
 }
 } // namespace xdsp

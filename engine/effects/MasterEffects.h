@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/DspTables.h"
+#include "DelayKernels.h"
 #include "FxChorus.h"
 #include "FxDelay.h"
 #include "FxGlobalFilter.h"
@@ -8,6 +9,7 @@
 #include "FxOutputStage.h"
 #include "FxReverb.h"
 #include "FxShelf.h"
+#include "OutputKernels.h"
 #include "ShelfKernels.h"
 
 #include <cstdint>
@@ -42,15 +44,16 @@ public:
     // Cutoff and Resonance (0..1000), outputGain the Output control in Q24 (0..2^24); values
     // outside those ranges are clamped. tempoBpm10 is the host tempo in tenths of a BPM (0 or
     // less: none). tremoloGain is Q24, panPosition 0..1024 with 512 the centre. Does nothing
-    // before the first prepare.
-    void process (int32_t* left, int32_t* right, int count, const int32_t* extendedParameters,
+    // before the first prepare. Returns true when it knows every sample it left is 0
+    // (silence through a chain at rest), false otherwise.
+    bool process (int32_t* left, int32_t* right, int count, const int32_t* extendedParameters,
                   int tempoBpm10, int cutoffMilli, int resonanceMilli, int outputGain,
                   int32_t tremoloGain, int panPosition) noexcept;
 
     // Audio thread. The same with the host's float controls (each 0..1) as they arrive from
     // the host or a stored state: out-of-range values are clamped and a NaN plays as the
     // control's default (Cutoff 1.0, Resonance 0.0, Output 1.0).
-    void process (int32_t* left, int32_t* right, int count, const int32_t* extendedParameters,
+    bool process (int32_t* left, int32_t* right, int count, const int32_t* extendedParameters,
                   int tempoBpm10, float cutoff, float resonance, float gain,
                   int32_t tremoloGain, int panPosition) noexcept;
 
@@ -60,6 +63,11 @@ public:
 
 private:
     void updateFilterCoefficients (int cutoffMilli, int resonanceMilli) noexcept;
+    // The delay's damping coefficient for a cutoff and the limiter's release step for a
+    // release time, each made again only when its input changes (the rate changes only in
+    // prepare, which forgets both).
+    int32_t delayDampingFor (int hz) noexcept;
+    int32_t limiterReleaseFor (int32_t milliseconds) noexcept;
     template <typename Stage, typename... Settings>
     static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
                             Settings... settings) noexcept;
@@ -75,10 +83,14 @@ private:
     const ShelfKernels* shelfKernels = &ShelfKernels::active();
     FxChorus chorus;
     FxDelay delay;
+    int32_t cachedDampingHz = -1, cachedDamping = 0;
+    const DelayKernels* delayKernels = &DelayKernels::active();
     FxReverb reverb;
 
+    const OutputKernels* outputKernels = &OutputKernels::active();
     FxOutputChannel outputLeft, outputRight;
     int32_t lowPassCoefficient = 0; // Q30
     FxLimiter limiter;
+    int32_t cachedReleaseMs = -1, cachedRelease = 0;
 };
 } // namespace xdsp

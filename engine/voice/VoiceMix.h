@@ -37,7 +37,7 @@ struct VoiceMix
     static const VoiceMix& active() noexcept;
 };
 
-// Clears one 64-sample block (16-byte aligned) with sixteen 16-byte stores (every x86-64 has
+// Clears one 64-sample block (any alignment) with sixteen 16-byte stores (every x86-64 has
 // SSE2), written out: the compiler turns a loop of them back into a string instruction,
 // whose start-up cost showed in the profile.
 inline void clearVoiceBlock (int32_t* block) noexcept
@@ -46,22 +46,22 @@ inline void clearVoiceBlock (int32_t* block) noexcept
     static_assert (fixed::kBlockSize == 64, "sixteen stores of four samples");
     auto* b = reinterpret_cast<__m128i*> (block);
     const __m128i z = _mm_setzero_si128();
-    _mm_store_si128 (b + 0, z);
-    _mm_store_si128 (b + 1, z);
-    _mm_store_si128 (b + 2, z);
-    _mm_store_si128 (b + 3, z);
-    _mm_store_si128 (b + 4, z);
-    _mm_store_si128 (b + 5, z);
-    _mm_store_si128 (b + 6, z);
-    _mm_store_si128 (b + 7, z);
-    _mm_store_si128 (b + 8, z);
-    _mm_store_si128 (b + 9, z);
-    _mm_store_si128 (b + 10, z);
-    _mm_store_si128 (b + 11, z);
-    _mm_store_si128 (b + 12, z);
-    _mm_store_si128 (b + 13, z);
-    _mm_store_si128 (b + 14, z);
-    _mm_store_si128 (b + 15, z);
+    _mm_storeu_si128 (b + 0, z);
+    _mm_storeu_si128 (b + 1, z);
+    _mm_storeu_si128 (b + 2, z);
+    _mm_storeu_si128 (b + 3, z);
+    _mm_storeu_si128 (b + 4, z);
+    _mm_storeu_si128 (b + 5, z);
+    _mm_storeu_si128 (b + 6, z);
+    _mm_storeu_si128 (b + 7, z);
+    _mm_storeu_si128 (b + 8, z);
+    _mm_storeu_si128 (b + 9, z);
+    _mm_storeu_si128 (b + 10, z);
+    _mm_storeu_si128 (b + 11, z);
+    _mm_storeu_si128 (b + 12, z);
+    _mm_storeu_si128 (b + 13, z);
+    _mm_storeu_si128 (b + 14, z);
+    _mm_storeu_si128 (b + 15, z);
 #else
     for (int j = 0; j < fixed::kBlockSize; ++j)
         block[j] = 0;

@@ -90,11 +90,39 @@ int32_t pitchBendCentsFor (int32_t pitchBend, int32_t rangeUp, int32_t rangeDown
     return static_cast<int32_t> ((static_cast<int64_t> (pitchBend - 8192) * range * 100) / 8192);
 }
 
+namespace
+{
+constexpr int kHashedRows = xparam::MFB - xparam::W1 + 1;
+
+// 131^i modulo 2^32.
+struct HashPowers
+{
+    uint32_t of[kHashedRows + 2] {};
+};
+
+constexpr HashPowers hashPowers() noexcept
+{
+    HashPowers p;
+    uint32_t x = 1;
+    for (auto& v : p.of)
+    {
+        v = x;
+        x *= 131u;
+    }
+    return p;
+}
+
+constexpr HashPowers kHashPowers = hashPowers();
+} // namespace
+
+// The fingerprint h = 17, h = h * 131 + (row + 1000) for each row, h = h * 131 + table, all
+// modulo 2^32, summed out as 17 * 131^(N + 1) + the sum of (row k + 1000) * 131^(N - k) +
+// table: the same number, with no product waiting for the one before.
 int32_t parameterHashOf (const int32_t* ext, int32_t activeUserWaveTable) noexcept
 {
-    uint32_t h = 17;
-    for (int row = xparam::W1; row <= xparam::MFB; ++row)
-        h = h * 131u + static_cast<uint32_t> (xvalue::get (ext, row)) + 1000u;
-    h = h * 131u + static_cast<uint32_t> (activeUserWaveTable);
-    return static_cast<int32_t> (h);
+    constexpr int n = kHashedRows;
+    uint32_t sums[4] = { 17u * kHashPowers.of[n + 1] + static_cast<uint32_t> (activeUserWaveTable), 0, 0, 0 };
+    for (int k = 0; k < n; ++k)
+        sums[k & 3] += (static_cast<uint32_t> (xvalue::get (ext, xparam::W1 + k)) + 1000u) * kHashPowers.of[n - k];
+    return static_cast<int32_t> (sums[0] + sums[1] + sums[2] + sums[3]);
 }

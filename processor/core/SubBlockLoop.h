@@ -46,15 +46,22 @@ int32_t renderHostBlock (BlockCarry& carry, int32_t* blockLeft, int32_t* blockRi
         return 0;
     }
 
+    // A sub-block that fits the host block renders straight into it; only the last one,
+    // when it runs past the end, renders aside and carries its surplus.
     int32_t rendered = 0;
     int32_t s = b;
-    while (s < n)
+    for (; s + m <= n; s += m)
+    {
+        renderer.dispatchEventsUpTo (s);
+        rendered = renderer.renderSubBlock (blockLeft + s, blockRight + s);
+    }
+    if (s < n)
     {
         renderer.dispatchEventsUpTo (s);
         int32_t left[m];
         int32_t right[m];
         rendered = renderer.renderSubBlock (left, right);
-        const int32_t take = std::min (m, n - s);
+        const int32_t take = n - s;
         std::copy (left, left + take, blockLeft + s);
         std::copy (right, right + take, blockRight + s);
         std::copy (left + take, left + m, carry.carryLeft);

@@ -85,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
     if ((flags & 16) != 0)
     {
-        ensureOperatorWaveTables();
         for (int i = 0; i < 6; ++i)
             controls.operatorWaves[i] = getOperatorWaveTable (in.byte() % 27);
         controls.anyOperatorWave = true;

@@ -59,7 +59,6 @@ std::array<uint8_t, dx7::kCurrentVoiceSize> sustainedVoice (int algorithm)
 
 void renderNote (benchmark::State& state, int algorithm, Mode mode)
 {
-    ensureOperatorWaveTables();
     EngineRates rates;
     rates.prepare (kSampleRate);
     FmCore plain;

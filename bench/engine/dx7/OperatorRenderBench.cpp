@@ -7,7 +7,6 @@
 // the plain ones; reports operator-samples per second.
 static void renderSixOperators (benchmark::State& state, int algorithm, bool waveTables, bool plain = false)
 {
-    ensureOperatorWaveTables();
     FmCore core;
     if (plain)
         core.useKernels (OperatorKernels::scalar());

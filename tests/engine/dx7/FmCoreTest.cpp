@@ -135,7 +135,6 @@ TEST (FmCore, FeedbackShiftAbove15PlaysUnmodulated)
 
 TEST (FmCore, WaveTableOperatorInterpolates)
 {
-    ensureOperatorWaveTables();
     const int32_t* saw = getOperatorWaveTable (7);
     FmCore core;
     Note note;

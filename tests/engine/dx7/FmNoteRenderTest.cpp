@@ -355,7 +355,6 @@ TEST (FmNoteRender, EngineChangeConvertsOperatorGains)
     EXPECT_NEAR (other.gainsIn[kOp1], note.operatorParams (kOp1).logLevel, 64);
 
     // A wave forces the plain engine: its gains come back into the linear form.
-    ensureOperatorWaveTables();
     rig.controls.operatorWaves[kOp1] = getOperatorWaveTable (7);
     rig.controls.anyOperatorWave = true;
     const int32_t logForm = note.operatorParams (kOp1).lastGain;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,7 +28,6 @@ struct Tables
 {
     Tables()
     {
-        ensureOperatorWaveTables();
         std::mt19937 rng (7);
         std::uniform_int_distribution<int32_t> value (-(1 << 25), 1 << 25);
         for (auto& v : noise)
@@ -227,16 +227,18 @@ TEST (OperatorKernels, BatchedFeedbackRendersAsWholeNotes)
                         a[k].ops[i].logLevel = b[k].ops[i].logLevel = any (0, 4) == 0 ? 0 : any (10 << 24, 15 << 24);
 
                 std::vector<Block> made (a.size()), expected (a.size()), actual (a.size());
-                std::vector<bool> inBatch (a.size());
+                // As a note keeps it: whether its run was made (a batch may hand runs back).
+                std::unique_ptr<bool[]> inBatch (new bool[a.size()] {});
                 for (size_t k = 0; k < b.size(); ++k)
                 {
                     FeedbackRun run;
-                    inBatch[k] = FmCore::feedbackRun (b[k].ops, algorithms[k], shifts[k], run);
-                    if (inBatch[k])
+                    if (FmCore::feedbackRun (b[k].ops, algorithms[k], shifts[k], run))
                     {
                         run.history = b[k].feedback;
                         run.out = made[k].data();
-                        ASSERT_TRUE (batch.add (run));
+                        run.made = &inBatch[k];
+                        inBatch[k] = batch.add (run);
+                        ASSERT_TRUE (inBatch[k]);
                     }
                 }
                 batched.renderFeedback (batch);
@@ -280,9 +282,51 @@ TEST (OperatorKernels, FullFeedbackBatchRefusesRuns)
     FeedbackBatch batch;
     int32_t history[2] {};
     alignas (32) int32_t out[64];
-    const FeedbackRun run { 0, 1 << 20, 1 << 24, 0, 3, history, out };
+    bool made = false;
+    const FeedbackRun run { 0, 1 << 20, 1 << 24, 0, 3, history, out, &made };
     for (int i = 0; i < FeedbackBatch::kCapacity; ++i)
         ASSERT_TRUE (batch.add (run));
     EXPECT_FALSE (batch.add (run));
     EXPECT_EQ (batch.size(), FeedbackBatch::kCapacity);
+}
+
+// The AVX2 feedback kernel against the plain one for every batch size up to 40: whole vector
+// groups, groups with runs riding along in scalar chains, and groups partly filled.
+TEST (OperatorKernels, Avx2FeedbackRunsMatchPlainForEveryCount)
+{
+    const OperatorKernels* avx2 = OperatorKernels::avx2();
+    if (avx2 == nullptr)
+        GTEST_SKIP() << "no AVX2 on this processor";
+    std::mt19937 rng (99);
+    auto any = [&rng] (int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t> (lo, hi) (rng); };
+    for (int count = 1; count <= 40; ++count)
+    {
+        std::vector<std::array<int32_t, 2>> plainHistory (static_cast<size_t> (count)), vectorHistory;
+        std::vector<Block> plainOut (static_cast<size_t> (count)), vectorOut (static_cast<size_t> (count));
+        std::vector<FeedbackRun> plainRuns (static_cast<size_t> (count));
+        for (size_t k = 0; k < plainRuns.size(); ++k)
+        {
+            plainHistory[k] = { any (0, 9) == 0 ? INT32_MIN : any (-(1 << 26), 1 << 26), any (-(1 << 26), 1 << 26) };
+            FeedbackRun& r = plainRuns[k];
+            r.phase = static_cast<uint32_t> (any (INT32_MIN, INT32_MAX));
+            r.increment = static_cast<uint32_t> (any (0, 1 << 22));
+            r.gain1 = any (0, 1 << 26);
+            r.dgain = any (-(1 << 18), 1 << 18);
+            r.shift = any (0, 15);
+            r.made = nullptr;
+        }
+        vectorHistory = plainHistory;
+        std::vector<FeedbackRun> vectorRuns = plainRuns;
+        for (size_t k = 0; k < plainRuns.size(); ++k)
+        {
+            plainRuns[k].history = plainHistory[k].data();
+            plainRuns[k].out = plainOut[k].data();
+            vectorRuns[k].history = vectorHistory[k].data();
+            vectorRuns[k].out = vectorOut[k].data();
+        }
+        OperatorKernels::scalar().renderFeedback (plainRuns.data(), count);
+        avx2->renderFeedback (vectorRuns.data(), count);
+        ASSERT_EQ (plainOut, vectorOut) << count << " runs";
+        ASSERT_EQ (plainHistory, vectorHistory) << count << " runs";
+    }
 }

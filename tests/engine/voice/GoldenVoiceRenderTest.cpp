@@ -78,7 +78,6 @@ uint64_t renderVoice (VoiceRig& rig, int key, int velocity, int held = 24, int r
 
 void setWaves (VoiceRig& rig, std::initializer_list<int> waves)
 {
-    ensureOperatorWaveTables();
     int e = 0;
     for (int w : waves)
         rig.controls.operatorWaves[e++] = w == 0 ? nullptr : getOperatorWaveTable (w);
