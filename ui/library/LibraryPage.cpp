@@ -83,8 +83,7 @@ LibraryPage::LibraryPage (VantuAudioProcessor* p, EditorLink* owningEditor) : XP
 
 LibraryPage::~LibraryPage()
 {
-    dialog.reset();
-    answeredDialog.reset();
+    dialogs.dismiss();
     prompts.reset();
     for (auto* list : { &libraryList, &contentsList, &bankList })
         list->setModel (nullptr);
@@ -271,7 +270,7 @@ void LibraryPage::resized()
     mutateButton.setBounds (r.mutate());
     mutateAmount.setBounds (r.mutateAmount());
     helpLabel.setBounds (r.help());
-    if (dialog != nullptr)
+    if (auto* dialog = dialogs.current())
         dialog->setBounds (getLocalBounds());
 }
 

@@ -56,19 +56,7 @@ juce::StringArray LibraryPage::slotChoices (bool trimmed) const
 
 void LibraryPage::showDialog (std::unique_ptr<LibraryDialog> next)
 {
-    if (dialog != nullptr)
-        removeChildComponent (dialog.get());
-    answeredDialog = std::move (dialog);
-    dialog = std::move (next);
-    addAndMakeVisible (*dialog);
-    dialog->setBounds (getLocalBounds());
-    dialog->toFront (true);
-    dialog->focusFirstField();
-}
-
-LibraryDialog* LibraryPage::getDialog() const noexcept
-{
-    return dialog != nullptr && ! dialog->hasAnswered() ? dialog.get() : nullptr;
+    dialogs.show (std::move (next), getLocalBounds());
 }
 
 void LibraryPage::showMessage (LibraryDialog::Icon icon, const juce::String& title, const juce::String& message)
