@@ -498,6 +498,10 @@ public:
     SlotListing getSlotListing() const;
     // Message thread: the library's last outcome (statusText), emptied as it is taken.
     juce::String takeStatusText();
+    // Any thread: whether operator n (1..6) of the live sound plays into the note output, as
+    // the block controls and the macros decide it (reachesNoteOutput of the live algorithm
+    // byte and extended values): the carriers the editor shows.
+    bool operatorReachesNoteOutput (int n) const noexcept;
     // Message thread (the WAVES page): the 128 points become the live user wave under
     // slotLock, so that no restore writes between them; then the next block rebuilds the
     // table and the pages refresh.
