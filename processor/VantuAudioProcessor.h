@@ -280,6 +280,9 @@ public:
     bool liveFmxBigEndian = false;
     xdsp::FmxProgram editFmxProgram;  // read and change only under lockSlotsForWriting, then commit
     juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
+    // Under lockSlotsForWriting: the category of the sound that plays, to read or to set: a
+    // tried patch's own, else the current slot's.
+    juce::String& liveCategoryLocked() noexcept;
     juce::String bankName { "Kovra Factory" };
     juce::File activeBankFile;
     juce::File fmxListFile;

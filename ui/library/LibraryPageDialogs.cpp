@@ -77,7 +77,7 @@ void LibraryPage::storeDialog()
     auto d = std::make_unique<LibraryDialog> ("Store program", "Write the current sound into a slot of the current bank");
     d->addTextEditor ("name", tried ? l.loadedPatchName : l.names[program].trim(), "Name (16 chars)");
     d->addComboBox ("slot", slotChoices (false), program, "Slot");
-    d->addComboBox ("cat", dialogCategoryChoices(), categoryIndex (tried ? l.loadedPatchCategory : l.categories[program]), "Category");
+    d->addComboBox ("cat", dialogCategoryChoices(), categoryIndex (l.liveCategory (program)), "Category");
     d->addButton ("STORE", 1, returnKey());
     d->addButton ("CANCEL", 0, escapeKey());
     const auto* form = d.get();
