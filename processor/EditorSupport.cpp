@@ -1,5 +1,8 @@
 #include "VantuAudioProcessor.h"
 
+#include "engine/params/Dx7VoiceLayout.h"
+#include "processor/core/NoteOutputRole.h"
+
 // What the editor reads and calls beyond the plain members.
 
 static_assert (SlotListing::kSlots == VantuAudioProcessor::kNumSlots);
@@ -57,4 +60,9 @@ void VantuAudioProcessor::storeUserWave (const int16_t* points)
     }
     userWaveDirty.exchange (1);
     changeCounter.fetch_add (1);
+}
+
+bool VantuAudioProcessor::operatorReachesNoteOutput (int n) const noexcept
+{
+    return reachesNoteOutput (readVoiceByte (dx7::global::kAlgorithm), liveExtendedParameters, n);
 }

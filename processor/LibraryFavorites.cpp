@@ -59,7 +59,7 @@ bool VantuAudioProcessor::toggleFavorite()
     juce::String category;
     {
         const auto lock = lockSlotsForWriting();
-        category = loadedPatchName.isNotEmpty() ? loadedPatchCategory : slotCategories[currentProgram.load()];
+        category = liveCategoryLocked();
     }
     getFavoritesFolder().createDirectory();
     const bool written = exportCurrentPatch (file, category);

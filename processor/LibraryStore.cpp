@@ -147,6 +147,11 @@ bool VantuAudioProcessor::saveBankFile (const juce::File& file)
     return true;
 }
 
+juce::String& VantuAudioProcessor::liveCategoryLocked() noexcept
+{
+    return loadedPatchName.isNotEmpty() ? loadedPatchCategory : slotCategories[currentProgram.load()];
+}
+
 bool VantuAudioProcessor::exportCurrentPatch (const juce::File& file, const juce::String& category)
 {
     xdsp::PatchRecord record;
@@ -161,14 +166,9 @@ bool VantuAudioProcessor::exportCurrentPatch (const juce::File& file, const juce
         const auto lock = lockSlotsForWriting();
         record.fmxBytes = liveFmxBytes;
         record.fmxBigEndian = liveFmxBigEndian;
-        // The category goes with the sound that plays: a tried patch's own, else the slot's.
         if (loadedPatchName.isNotEmpty())
-        {
             record.name = loadedPatchName.toStdString();
-            loadedPatchCategory = category;
-        }
-        else
-            slotCategories[currentProgram.load()] = category;
+        liveCategoryLocked() = category;
     }
     if (record.name.empty())
         record.name = getProgramName (currentProgram).trim().toStdString();

@@ -14,4 +14,11 @@ struct SlotListing
     juce::File activeBankFile;
     juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
     bool fmxSound = false;  // the live sound plays an FMX program
+
+    // The category of the sound that plays with slot `program` (0..31) current: a tried
+    // patch's own, else the slot's.
+    const juce::String& liveCategory (int program) const noexcept
+    {
+        return loadedPatchName.isNotEmpty() ? loadedPatchCategory : categories[program];
+    }
 };

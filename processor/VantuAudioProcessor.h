@@ -280,6 +280,9 @@ public:
     bool liveFmxBigEndian = false;
     xdsp::FmxProgram editFmxProgram;  // read and change only under lockSlotsForWriting, then commit
     juce::String loadedPatchName, loadedPatchCategory;  // a patch loaded without a slot
+    // Under lockSlotsForWriting: the category of the sound that plays, to read or to set: a
+    // tried patch's own, else the current slot's.
+    juce::String& liveCategoryLocked() noexcept;
     juce::String bankName { "Kovra Factory" };
     juce::File activeBankFile;
     juce::File fmxListFile;
@@ -502,6 +505,10 @@ public:
     SlotListing getSlotListing() const;
     // Message thread: the library's last outcome (statusText), emptied as it is taken.
     juce::String takeStatusText();
+    // Any thread: whether operator n (1..6) of the live sound plays into the note output, as
+    // the block controls and the macros decide it (reachesNoteOutput of the live algorithm
+    // byte and extended values): the carriers the editor shows.
+    bool operatorReachesNoteOutput (int n) const noexcept;
     // Message thread (the WAVES page): the 128 points become the live user wave under
     // slotLock, so that no restore writes between them; then the next block rebuilds the
     // table and the pages refresh.

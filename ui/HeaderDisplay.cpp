@@ -15,8 +15,7 @@ juce::String firstLine (const SlotListing& listing, int program)
     program = juce::jlimit (0, SlotListing::kSlots - 1, program);
     const bool tried = listing.loadedPatchName.isNotEmpty();
     const auto name = tried ? listing.loadedPatchName : listing.names[program].trimEnd();
-    auto category = tried ? listing.loadedPatchCategory : listing.categories[program];
-    category = category.toUpperCase().substring (0, kCategoryLength);
+    const auto category = listing.liveCategory (program).toUpperCase().substring (0, kCategoryLength);
     const auto number = tried ? juce::String ("TRY") : juce::String (program + 1).paddedLeft ('0', 2);
     return number + " " + name.paddedRight (' ', kNameLength).substring (0, kNameLength) + " " + category;
 }

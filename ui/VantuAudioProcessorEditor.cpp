@@ -227,9 +227,7 @@ void VantuAudioProcessorEditor::refreshAllControls()
 // visible part of it and go with the editor.
 void VantuAudioProcessorEditor::showDialog (std::unique_ptr<LibraryDialog> dialog)
 {
-    auto* shown = dialog.get();
     dialogSlot.show (std::move (dialog), { EditorLayout::canvasWidth, EditorZoom::canvasHeight (audioProcessor->showKeyboard) });
-    shown->focusFirstField();
 }
 
 void VantuAudioProcessorEditor::showMidiLearnDialog (Ctrl* ctrl)

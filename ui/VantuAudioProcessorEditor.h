@@ -1,8 +1,7 @@
 #pragma once
 
-#include "DialogSlot.h"
 #include "EditorServices.h"
-#include "ui/library/LibraryDialog.h"
+#include "ui/library/DialogSlot.h"
 
 #include "processor/EditorLink.h"
 

@@ -32,7 +32,7 @@ VantuAudioProcessorEditor& EditorRig::editor() const
 
 kvui::LibraryDialog* EditorRig::dialog() const
 {
-    return isOpen() ? dynamic_cast<kvui::LibraryDialog*> (editor().getDialogSlot().current()) : nullptr;
+    return isOpen() ? editor().getDialogSlot().current() : nullptr;
 }
 
 std::pair<juce::String, juce::String> EditorRig::takeDialog()

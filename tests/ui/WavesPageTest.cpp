@@ -3,9 +3,11 @@
 #include "ProcessorTestSupport.h"
 
 #include "ui/KovraPages.h"
+#include "ui/pages/FmxWaveNames.h"
 #include "ui/pages/FmxWavesView.h"
 #include "ui/pages/UserWaveEditor.h"
 #include "ui/pages/WaveIcon.h"
+#include "ui/pages/WavesLayout.h"
 #include "ui/pages/WavesPage.h"
 
 #include "engine/fmx/FmxProgramFormat.h"
@@ -227,6 +229,44 @@ TEST (WavesPage, FmxWavesStepAndReachTheSound)
     p.clearFmxProgram();
     page.refresh();
     EXPECT_FALSE (view.isVisible());
+}
+
+// A stored program may hold a wave number with no table of its own (0, 33, above the user
+// wave's 34): it plays FMX wave 1, and the view names and draws wave 1 for it, under the
+// number the program holds. The FMX view's operator table reads the same names.
+TEST (WavesPage, AWaveNumberWithoutATableShowsTheWaveThatPlays)
+{
+    VantuAudioProcessor p;
+    kvui::WavesPage page (&p);
+    page.setBounds (0, 0, 866, 580);
+    p.initFmxProgram();
+    auto& view = *page.getFmxWavesView();
+    const auto graphOfOperatorA = [&] (int wave) {
+        setOperatorWaves (p, { wave });
+        page.refresh();
+        const auto origin = kvui::WavesLayout::fmxOperator (0);
+        return view.createComponentSnapshot ({ origin.x, origin.y + 18, 262, 112 }, false, 1.0f);
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (uitest::pixel (a, x, y) != uitest::pixel (b, x, y))
+                    return false;
+        return true;
+    };
+    const auto sine = graphOfOperatorA (1);
+    EXPECT_FALSE (same (graphOfOperatorA (3), sine)) << "the graph tells waves apart";
+    for (int wave : { 0, 33, 35, 255 })
+    {
+        SCOPED_TRACE (wave);
+        EXPECT_TRUE (same (graphOfOperatorA (wave), sine));
+        EXPECT_EQ (view.labelText (0), juce::String (wave) + "  Sine");
+    }
+
+    const std::pair<int, const char*> names[] = { { 0, "Sine" },  { 1, "Sine" },  { 3, "Triangle" }, { 32, "Wave 7" },
+                                                  { 33, "Sine" }, { 34, "User" }, { 35, "Sine" },     { 255, "Sine" } };
+    for (const auto& [wave, name] : names)
+        EXPECT_STREQ (kvui::fmxWaveName (wave), name) << wave;
 }
 
 // A MIDI program change on the audio thread leaves the live FMX bytes to the message thread;

@@ -8,6 +8,7 @@
 #include "processor/UserFolders.h"
 #include "processor/GlobalControls.h"
 #include "processor/VantuAudioProcessor.h"
+#include "ui/DisplayMessages.h"
 #include "ui/KovraHeader.h"
 #include "ui/KovraPages.h"
 #include "ui/VantuAudioProcessorEditor.h"
@@ -310,10 +311,23 @@ const std::vector<Prepared>& preparedShots()
     return shots;
 }
 
+// The shots taken right after an edit, whose display shows the edit's passing text (the
+// matrix switched on, a template chosen); every other shows the sound's status line.
+bool showsPassingText (const juce::String& shot)
+{
+    return shot == "page-1-fm-matrix" || shot == "page-1-fm-stack";
+}
+
 // What the shot shows other than what was prepared for it; nothing for a shot without.
 juce::StringArray mismatches (const juce::String& shot, VantuAudioProcessor& p, VantuAudioProcessorEditor& editor)
 {
     juce::StringArray wrong;
+    const auto line2 = editor.getHeader()->getDisplayLine2();
+    const auto passing = p.parameterStatusText.toUpperCase();
+    if (showsPassingText (shot) && line2 != passing)
+        wrong.add ("the display reads \"" + line2 + "\", not the edit's \"" + passing + "\"");
+    if (! showsPassingText (shot) && passing.isNotEmpty() && line2 == passing)
+        wrong.add ("the display still reads \"" + line2 + "\" from an earlier edit");
     for (const auto& prepared : preparedShots())
     {
         if (shot != prepared.shot)
@@ -325,6 +339,13 @@ juce::StringArray mismatches (const juce::String& shot, VantuAudioProcessor& p, 
             wrong.addArray (prepared.check (p, editor));
     }
     return wrong;
+}
+
+// Time passes as a user moves on from an edit: its passing text in the display has had its
+// time, and the display shows the sound's status line again.
+void letPassingTextTimeOut (VantuAudioProcessor& p)
+{
+    p.parameterStatusTime -= kvui::DisplayMessages::parameterMs;
 }
 
 // A left press at (x, y) of the component, as the main mouse source gives it.
@@ -438,6 +459,7 @@ bool renderAll (VantuAudioProcessor& p, float zoom, const juce::File& folder, bo
                 fm->templateBox.setSelectedId (fm->templateBox.getItemId (i), juce::sendNotificationSync);
         shoot ("page-1-fm-stack");
         fm->matrixButton.onClick();  // off again
+        letPassingTextTimeOut (p);
     }
     editor.showSettingsBox();
     shoot ("setup");

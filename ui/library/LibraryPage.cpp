@@ -83,8 +83,7 @@ LibraryPage::LibraryPage (VantuAudioProcessor* p, EditorLink* owningEditor) : XP
 
 LibraryPage::~LibraryPage()
 {
-    dialog.reset();
-    answeredDialog.reset();
+    dialogs.dismiss();
     prompts.reset();
     for (auto* list : { &libraryList, &contentsList, &bankList })
         list->setModel (nullptr);
@@ -179,10 +178,7 @@ void LibraryPage::buildButtons()
     categoryBox.onChange = [this] {
         {
             const auto lock = processor->lockSlotsForWriting();
-            if (processor->loadedPatchName.isNotEmpty())
-                processor->loadedPatchCategory = selectedCategory();
-            else
-                processor->slotCategories[processor->getCurrentProgram()] = selectedCategory();
+            processor->liveCategoryLocked() = selectedCategory();
         }
         takeListing();
         bankList.repaint();
@@ -271,7 +267,7 @@ void LibraryPage::resized()
     mutateButton.setBounds (r.mutate());
     mutateAmount.setBounds (r.mutateAmount());
     helpLabel.setBounds (r.help());
-    if (dialog != nullptr)
+    if (auto* dialog = dialogs.current())
         dialog->setBounds (getLocalBounds());
 }
 
@@ -290,11 +286,10 @@ void LibraryPage::refresh()
                              : "BANK: " + l.bankName,
                        juce::dontSendNotification);
 
-    const bool tried = l.loadedPatchName.isNotEmpty();
-    categoryBox.setSelectedId (categoryIndex (tried ? l.loadedPatchCategory : l.categories[program]) + 1, juce::dontSendNotification);
+    categoryBox.setSelectedId (categoryIndex (l.liveCategory (program)) + 1, juce::dontSendNotification);
     // The highlighted contents row is the patch that plays; once a slot plays again (a bank
     // loaded, a program chosen here, by the host or by MIDI) it highlights nothing.
-    if (! tried && selectedContentRow >= 0)
+    if (l.loadedPatchName.isEmpty() && selectedContentRow >= 0)
         forgetTriedRow();
 
     if (program != lastShownProgram)

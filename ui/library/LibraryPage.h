@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogSlot.h"
 #include "LibraryDialog.h"
 #include "LibraryListModel.h"
 #include "LibraryPrompts.h"
@@ -80,7 +81,7 @@ public:
     DropHint dropHint() const;
 
     // The dialog on show, or null.
-    LibraryDialog* getDialog() const noexcept;
+    LibraryDialog* getDialog() const noexcept { return dialogs.current(); }
 
     const juce::Array<juce::File>& getLibraryFiles() const noexcept { return libraryFiles; }
     int getSelectedLibraryRow() const noexcept { return selectedLibraryRow; }
@@ -154,10 +155,9 @@ private:
     SlotListing listing;
     int lastShownProgram = -1;
 
-    // Last, so they go first: nothing they answer reaches a page being torn down. A dialog
-    // answered is kept until the next one shows, so none is deleted while it answers.
+    // Last, so they go first: nothing they answer reaches a page being torn down.
     std::unique_ptr<LibraryPrompts> prompts;
-    std::unique_ptr<LibraryDialog> dialog, answeredDialog;
+    DialogSlot dialogs { *this };
 
     JUCE_DECLARE_NON_COPYABLE (LibraryPage)
 };

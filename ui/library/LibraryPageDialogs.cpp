@@ -56,19 +56,7 @@ juce::StringArray LibraryPage::slotChoices (bool trimmed) const
 
 void LibraryPage::showDialog (std::unique_ptr<LibraryDialog> next)
 {
-    if (dialog != nullptr)
-        removeChildComponent (dialog.get());
-    answeredDialog = std::move (dialog);
-    dialog = std::move (next);
-    addAndMakeVisible (*dialog);
-    dialog->setBounds (getLocalBounds());
-    dialog->toFront (true);
-    dialog->focusFirstField();
-}
-
-LibraryDialog* LibraryPage::getDialog() const noexcept
-{
-    return dialog != nullptr && ! dialog->hasAnswered() ? dialog.get() : nullptr;
+    dialogs.show (std::move (next), getLocalBounds());
 }
 
 void LibraryPage::showMessage (LibraryDialog::Icon icon, const juce::String& title, const juce::String& message)
@@ -89,7 +77,7 @@ void LibraryPage::storeDialog()
     auto d = std::make_unique<LibraryDialog> ("Store program", "Write the current sound into a slot of the current bank");
     d->addTextEditor ("name", tried ? l.loadedPatchName : l.names[program].trim(), "Name (16 chars)");
     d->addComboBox ("slot", slotChoices (false), program, "Slot");
-    d->addComboBox ("cat", dialogCategoryChoices(), categoryIndex (tried ? l.loadedPatchCategory : l.categories[program]), "Category");
+    d->addComboBox ("cat", dialogCategoryChoices(), categoryIndex (l.liveCategory (program)), "Category");
     d->addButton ("STORE", 1, returnKey());
     d->addButton ("CANCEL", 0, escapeKey());
     const auto* form = d.get();

@@ -7,7 +7,6 @@
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
 #include "processor/VantuAudioProcessor.h"
-#include "processor/core/NoteOutputRole.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -86,8 +85,7 @@ std::vector<DxEnvGraph::Curve> DxEnvGraph::currentCurves() const
         for (int i = 0; i < dx7::kVoiceSize; ++i)
             voice[i] = static_cast<uint8_t> (juce::jmin (processor->readVoiceByte (i), dx7::voiceByteMax (i)));
         for (int n = 1; n <= dx7::kNumOperators; ++n)
-            carriers[static_cast<size_t> (n - 1)]
-                = reachesNoteOutput (voice[dx7::global::kAlgorithm], processor->liveExtendedParameters, n);
+            carriers[static_cast<size_t> (n - 1)] = processor->operatorReachesNoteOutput (n);
         macros = { processor->getExtendedParameter (xparam::MATK), processor->getExtendedParameter (xparam::MDEC),
                    processor->getExtendedParameter (xparam::MSUS), processor->getExtendedParameter (xparam::MREL) };
     }

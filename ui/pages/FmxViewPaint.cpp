@@ -137,7 +137,7 @@ void FmxView::paintOperatorTable (juce::Graphics& g, const xdsp::FmxProgram& pro
             const int wave = program.unitWave[j];
             g.setColour (Palette::graphBackground);
             g.fillRoundedRectangle (378.0f, fy + 2.0f, 88.0f, 14.0f, 2.0f);
-            g.setColour (! on ? Palette::textDim : wave <= 1 ? Palette::text : Palette::gold);
+            g.setColour (! on ? Palette::textDim : fmxPlayedWave (wave) == 1 ? Palette::text : Palette::gold);
             text (g, fmxWaveName (wave), 382, y + 2, 80, 14);
             g.setColour (colour);
             text (g, juce::String (program.ratio[j], 4), 474, y, 70, 18);

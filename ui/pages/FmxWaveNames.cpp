@@ -1,5 +1,7 @@
 #include "FmxWaveNames.h"
 
+#include "engine/fmx/FmxWaves.h"
+
 namespace kvui
 {
 const char* const fmxWaveNames[kFmxWaveNameCount] = {
@@ -9,8 +11,19 @@ const char* const fmxWaveNames[kFmxWaveNameCount] = {
     "Wave 2",  "Wave 3",   "Wave 4",   "Wave 5",   "Wave 6", "Wave 7",   "Wave 8",   "User",
 };
 
+int fmxPlayedWave (int n) noexcept
+{
+    if (n == kFmxUserWave)
+        return n;
+    const int16_t* table = getFmxWaveTable (n);
+    for (int k = 1; k <= kFmxWaveCount; ++k)
+        if (table == getFmxWaveTable (k))
+            return k;
+    return 1;
+}
+
 const char* fmxWaveName (int n) noexcept
 {
-    return fmxWaveNames[n < 0 ? 0 : (n > kFmxUserWave ? kFmxUserWave : n)];
+    return fmxWaveNames[fmxPlayedWave (n)];
 }
 } // namespace kvui

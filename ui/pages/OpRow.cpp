@@ -9,7 +9,6 @@
 #include "engine/params/Dx7VoiceLayout.h"
 #include "engine/params/ExtendedParameters.h"
 #include "processor/VantuAudioProcessor.h"
-#include "processor/core/NoteOutputRole.h"
 
 namespace kvui
 {
@@ -71,7 +70,7 @@ void OpRow::resized()
 
 bool OpRow::showsCarrier() const noexcept
 {
-    return reachesNoteOutput (processor->readVoiceByte (dx7::global::kAlgorithm), processor->liveExtendedParameters, n);
+    return processor->operatorReachesNoteOutput (n);
 }
 
 int OpRow::waveParameter() const noexcept

@@ -11,7 +11,6 @@
 
 #include "engine/params/Dx7VoiceLayout.h"
 #include "processor/VantuAudioProcessor.h"
-#include "processor/core/NoteOutputRole.h"
 #include "processor/core/UserWaveTable.h"
 
 namespace kvui
@@ -93,7 +92,7 @@ void WavesPage::paint (juce::Graphics& g)
 
 bool WavesPage::showsCarrier (int n) const
 {
-    return reachesNoteOutput (processor->readVoiceByte (dx7::global::kAlgorithm), processor->liveExtendedParameters, n);
+    return processor->operatorReachesNoteOutput (n);
 }
 
 juce::String WavesPage::roleText (int n) const

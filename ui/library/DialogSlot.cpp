@@ -9,7 +9,7 @@ DialogSlot::~DialogSlot()
     dismiss();
 }
 
-void DialogSlot::show (std::unique_ptr<juce::Component> newDialog, juce::Rectangle<int> area)
+void DialogSlot::show (std::unique_ptr<LibraryDialog> newDialog, juce::Rectangle<int> area)
 {
     if (dialog != nullptr)
     {
@@ -23,6 +23,7 @@ void DialogSlot::show (std::unique_ptr<juce::Component> newDialog, juce::Rectang
     parent.addAndMakeVisible (*dialog);
     dialog->setBounds (area);
     dialog->toFront (true);
+    dialog->focusFirstField();
 }
 
 void DialogSlot::dismiss()
