@@ -141,10 +141,13 @@ struct Figures
     double onsetStepDb[3] { -200.0, -200.0, -200.0 };  // C2, C4, C7
     double aliasingDb = -200.0;   // C7: the 48 kHz render's power that stands 10 dB above the 96 kHz render's
     double overtoneShare = 0.0;   // of a held middle C's power 1.5-3 s away from the fundamental
+    double lateDb = -200.0;       // its loudest 50 ms 1.5-3 s against its peak
     double buildDb = 0.0;         // the last half second held against the first 0.6 s
     std::vector<double> cells;    // middle C, 3 s held and 0.5 s of release
 
     bool sineBody() const { return bodyShare >= kSineBodyShare; }
+    // Still ringing after 1.5 s, within 40 dB of its peak.
+    bool ringsLate() const { return lateDb > -40.0; }
 };
 
 inline double worstOnset (const Stereo& s, double rate)
@@ -174,6 +177,7 @@ inline Figures measureHeld (SoundBench& bench)
         return *std::max_element (both.begin() + static_cast<long> (contour::stepAt (from)), both.begin() + static_cast<long> (contour::stepAt (to)));
     };
     f.buildDb = loudest (2.5, 2.95) - loudest (0.0, 0.6);
+    f.lateDb = loudest (1.5, 2.95) - loudest (0.0, 3.0);
     f.cells = cells::bandCells (held.mono(), rate);
 
     f.centroidHz = spectrum::centroid (held.power (rate, 0.0, 1.0), binHz);

@@ -51,16 +51,32 @@ inline size_t powerOfTwoAtLeast (size_t n)
     return size;
 }
 
-// Bins 0..n/2 of one Hann frame of n samples (a power of two) centred on sample `centre`;
-// samples outside the signal count as silence.
-inline std::vector<double> framePower (const std::vector<float>& signal, long centre, size_t n)
+// Hann for measuring; Blackman-Harris, whose side lobes lie 92 dB down, for pictures that
+// show 90 dB.
+enum class Window
+{
+    hann,
+    blackmanHarris
+};
+
+inline double windowAt (Window window, size_t i, size_t n)
+{
+    const double t = 2.0 * M_PI * static_cast<double> (i) / static_cast<double> (n);
+    if (window == Window::hann)
+        return 0.5 - 0.5 * std::cos (t);
+    return 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2.0 * t) - 0.01168 * std::cos (3.0 * t);
+}
+
+// Bins 0..n/2 of one frame of n samples (a power of two) centred on sample `centre`; samples
+// outside the signal count as silence.
+inline std::vector<double> framePower (const std::vector<float>& signal, long centre, size_t n, Window window = Window::hann)
 {
     std::vector<std::complex<double>> x (n);
     double windowSum = 0.0;
     const long first = centre - static_cast<long> (n / 2);
     for (size_t i = 0; i < n; ++i)
     {
-        const double w = 0.5 - 0.5 * std::cos (2.0 * M_PI * static_cast<double> (i) / static_cast<double> (n));
+        const double w = windowAt (window, i, n);
         windowSum += w;
         const long at = first + static_cast<long> (i);
         if (at >= 0 && at < static_cast<long> (signal.size()))

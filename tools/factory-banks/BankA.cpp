@@ -24,52 +24,59 @@ std::vector<Sound> bankA()
     b.push_back (percussion ("Marimba", marimba));
 
     PianoChoice mellow;
-    mellow.tineRatio = 7;
-    mellow.tineLevel = 40;
-    mellow.bodyLevel = 52;
-    mellow.decay = 22;
-    mellow.tremolo = 35;
+    mellow.tineLevel = 46;
+    mellow.bark = 76;
+    mellow.body = 90;
+    mellow.ring = 24;
+    mellow.shineLevel = 46;
+    mellow.tremolo = 30;
+    mellow.chorus = 30;
     b.push_back (electricPiano ("Mellow Tines", mellow));
 
     BrassChoice horns;
     horns.attack = 45;
     horns.lag = 38;
-    horns.brightness = 76;
-    horns.detune = 2;
+    horns.brightness = 80;
+    horns.octave = 55;
     b.push_back (brass ("Horn Swell", horns));
 
+    // The slap: the thumb's pop is a high modulator that is gone in a moment.
     BassChoice slap;
-    slap.modRatio = 3;
-    slap.pluck = 88;
-    slap.pluckDecay = 75;
-    slap.feedback = 5;
-    slap.sub = 50;
+    slap.pluck = 92;
+    slap.pluckDecay = 72;
+    slap.pluckSustain = 74;
+    slap.edgeRatio = 5;
+    slap.edge = 84;
+    slap.edgeDecay = 75;
+    slap.sub = 40;
     b.push_back (bass ("Slap Bass", slap));
 
+    // A tube's partials: 1, 2.76 and 5.4 times the lowest.
     BellChoice tubular;
     tubular.ratioCoarse = 1;
     tubular.ratioFine = 75;
-    tubular.partialCoarse = 3;
-    tubular.partialFine = 0;
+    tubular.partialCoarse = 2;
+    tubular.partialFine = 38;
+    tubular.strikeCoarse = 5;
+    tubular.strikeFine = 8;
     tubular.ring = 27;
     b.push_back (bell ("Tubular Bells", tubular));
 
     OrganChoice percussive;
-    percussive.bars[0] = 0;
-    percussive.bars[2] = 0;
-    percussive.bars[3] = 85;
-    percussive.bars[5] = 70;
-    percussive.percussion = 85;
+    const int percussiveBars[6] = { 0, 99, 0, 95, 0, 87 };
+    std::copy (percussiveBars, percussiveBars + 6, percussive.bars);
+    percussive.percussion = 90;
     b.push_back (organ ("Perc Organ", percussive));
 
     PadChoice ensemble;
     ensemble.attack = 50;
     ensemble.release = 45;
-    ensemble.modLevel = 66;
+    ensemble.modLevel = 80;
+    ensemble.feedback = 6;
     ensemble.octave = 40;
     ensemble.swell = 48;
-    ensemble.voices = 3;
-    ensemble.detune = 18;
+    ensemble.voices = 2;
+    ensemble.detune = 8;
     ensemble.vibrato = 10;
     b.push_back (pad ("String Ensemble", "Strings", ensemble));
 
@@ -77,48 +84,59 @@ std::vector<Sound> bankA()
     synth.attack = 85;
     synth.lag = 70;
     synth.brightness = 88;
-    synth.detune = 5;
+    synth.detune = 2;
     synth.voices = 2;
+    synth.spread = 10;
+    synth.vibrato = 0;
     synth.filterCutoff = 72;
     b.push_back (as (brass ("Synth Brass", synth), "Synth"));
 
     PluckChoice clav;
-    clav.biteRatio = 4;
-    clav.bite = 85;
-    clav.body = 80;
-    clav.decay = 55;
+    clav.biteRatio = 3;
+    clav.bite = 86;
+    clav.biteDecay = 55;
+    clav.body = 84;
+    clav.shine = 70;
+    clav.feedback = 5;
+    clav.decay = 50;
     clav.release = 80;
     b.push_back (pluck ("Funky Clav", "Keys", clav));
 
     PluckChoice harp;
-    harp.biteRatio = 6;
-    harp.bite = 58;
-    harp.body = 42;
-    harp.decay = 35;
+    harp.biteRatio = 4;
+    harp.bite = 60;
+    harp.body = 78;
+    harp.shine = 56;
+    harp.decay = 33;
     harp.release = 45;
     b.push_back (pluck ("Concert Harp", "Pluck", harp));
 
     PercChoice kalimba;
     kalimba.modCoarse = 7;
     kalimba.index = 60;
+    kalimba.overtoneRatio = 5;
+    kalimba.overtoneFine = 90;
     kalimba.decay = 48;
     b.push_back (percussion ("Kalimba", kalimba));
 
     PianoChoice bright;
     bright.tineRatio = 5;
     bright.tineLevel = 66;
-    bright.bodyLevel = 68;
-    bright.decay = 30;
+    bright.bark = 78;
+    bright.body = 90;
+    bright.ring = 42;
+    bright.shineRatio = 2;
     bright.chorus = 0;
     b.push_back (as (electricPiano ("Bright Piano", bright), "Keys"));
 
     WindChoice flute;
+    flute.reed = 60;
     flute.formant = 2;
     flute.formantLevel = 74;
     flute.breath = 78;
     flute.attack = 60;
     flute.vibrato = 22;
-    b.push_back (wind ("Breathy Flute", "Lead", flute));
+    b.push_back (wind ("Alto Flute", "Lead", flute));
 
     WindChoice choir;
     choir.formant = 3;
@@ -126,13 +144,16 @@ std::vector<Sound> bankA()
     choir.breath = 60;
     choir.attack = 45;
     choir.vibrato = 18;
-    choir.voices = 3;
+    choir.voices = 2;
+    choir.detune = 6;
     b.push_back (wind ("Ooh Choir", "Vox", choir));
 
     PercChoice logDrum;
     logDrum.modCoarse = 1;
     logDrum.modFine = 41;
     logDrum.index = 50;
+    logDrum.overtoneRatio = 2;
+    logDrum.overtoneFine = 40;
     logDrum.decay = 58;
     logDrum.pitchDrop = 8;
     b.push_back (percussion ("Log Drum", logDrum));
@@ -140,17 +161,19 @@ std::vector<Sound> bankA()
     PadChoice sweep;
     sweep.attack = 40;
     sweep.release = 40;
-    sweep.modLevel = 70;
+    sweep.modLevel = 76;
     sweep.modRatio = 2;
     sweep.octave = 55;
     sweep.swell = 30;
-    sweep.detune = 25;
+    sweep.detune = 12;
     sweep.filterSweep = 45;
     b.push_back (pad ("Sweep Pad", "Pad", sweep));
 
     BassChoice sub;
     sub.pluck = 50;
     sub.pluckDecay = 50;
+    sub.pluckSustain = 70;
+    sub.edge = 50;
     sub.feedback = 0;
     sub.sub = 80;
     sub.sustain = 92;
@@ -159,15 +182,18 @@ std::vector<Sound> bankA()
 
     PercChoice vibes;
     vibes.index = 45;
-    vibes.decay = 40;
-    vibes.tremolo = 35;
+    vibes.decay = 34;
+    vibes.tremolo = 30;
     b.push_back (percussion ("Vibraphone", vibes));
 
+    // A comb tooth: its second mode lies far above the first.
     BellChoice musicBox;
     musicBox.ratioCoarse = 5;
     musicBox.ratioFine = 0;
-    musicBox.partialCoarse = 3;
-    musicBox.partialFine = 0;
+    musicBox.partialCoarse = 4;
+    musicBox.partialFine = 35;
+    musicBox.strikeCoarse = 9;
+    musicBox.strikeFine = 20;
     musicBox.index = 60;
     musicBox.ring = 42;
     musicBox.release = 45;
@@ -175,43 +201,51 @@ std::vector<Sound> bankA()
 
     LeadChoice square;
     square.modRatio = 2;
-    square.index = 78;
+    square.index = 80;
     square.feedback = 0;
     square.echo = 25;
     b.push_back (lead ("Square Lead", square));
 
     PluckChoice harpsichord;
     harpsichord.biteRatio = 5;
-    harpsichord.bite = 80;
-    harpsichord.body = 75;
-    harpsichord.decay = 45;
+    harpsichord.bite = 82;
+    harpsichord.biteDecay = 45;
+    harpsichord.body = 84;
+    harpsichord.shine = 76;
+    harpsichord.feedback = 6;
+    harpsichord.decay = 44;
     harpsichord.release = 72;
     harpsichord.detuned = true;
     b.push_back (pluck ("Harpsichord", "Keys", harpsichord));
 
+    // A pan's note: tuned partials at 1, 2 and 3 and a quick ping.
     PercChoice steel;
     steel.modCoarse = 2;
     steel.index = 62;
+    steel.overtoneRatio = 3;
+    steel.overtone = 76;
     steel.decay = 42;
     steel.pitchDrop = 3;
     b.push_back (percussion ("Steel Drum", steel));
 
-    // Sample-and-hold on the pitch, echoed: a sound effect rather than an instrument.
+    // A slow triangle on the pitch and a filter that sweeps against it, echoed: a sound
+    // effect rather than an instrument.
     PadChoice space;
     space.attack = 60;
     space.modRatio = 3;
-    space.modLevel = 66;
+    space.modLevel = 70;
+    space.filterSweep = 60;
     Sound spaceSweep = pad ("Space Sweep", "FX", space);
-    spaceSweep.voice.lfoWave = 5;
-    spaceSweep.voice.lfoSpeed = 60;
-    spaceSweep.voice.lfoPitchDepth = 30;
+    spaceSweep.voice.lfoWave = 0;
+    spaceSweep.voice.lfoSpeed = 18;
+    spaceSweep.voice.lfoPitchDepth = 40;
     spaceSweep.set (xparam::DLMX, 35).set (xparam::DLFB, 45);
     b.push_back (spaceSweep);
 
     PluckChoice echo;
     echo.bite = 72;
-    echo.body = 60;
-    echo.decay = 50;
+    echo.body = 82;
+    echo.decay = 34;
     echo.release = 60;
     echo.echo = 35;
     b.push_back (pluck ("Echo Pluck", "Pluck", echo));

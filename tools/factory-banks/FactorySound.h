@@ -47,6 +47,10 @@ struct Operator
     Operator& det (int d) { detune = d; return *this; }
     Operator& keyRate (int r) { rateScaling = r; return *this; }
     Operator& am (int a) { ampMod = a; return *this; }
+    // Softer from F4 up, linearly: `depth` 40 takes 24 dB off at C7. How FM sounds keep their
+    // highest keys clean: a modulator's sidebands, or a carrier's high ratio, would otherwise
+    // run past the top of the band there.
+    Operator& fadeHigh (int depth) { return scale (48, 0, 0, depth, 0); }
     // Level scaling around the break point: depth and curve below it and above it.
     Operator& scale (int point, int left, int lCurve, int right, int rCurve)
     {

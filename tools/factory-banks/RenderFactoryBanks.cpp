@@ -3,7 +3,7 @@
 // listening and looking one WAV file per sound (a low C, a C major triad, a high C and a short
 // run of notes, each with its release) and one spectrogram (middle C held at velocity 100,
 // then at velocity 40).
-//   kovra_render_factory_banks [--no-audio] [--only text] [--table figures.tsv] <output folder> <bank.kvb>...
+//   kovra_render_factory_banks [--no-audio] [--only text,text...] [--table figures.tsv] <output folder> <bank.kvb>...
 #include "Spectrogram.h"
 
 #include "processor/UserFolders.h"
@@ -55,6 +55,8 @@ bool writeSpectrogram (const juce::File& file, const juce::MemoryBlock& bank, in
     signal.resize (signal.size() + static_cast<size_t> (0.1 * kRate), 0.0f);
     const auto soft = bench.play ({ 60 }, 40, 1.0, 1.5).mono();
     signal.insert (signal.end(), soft.begin(), soft.end());
+    if (std::getenv ("DBG_RAW") != nullptr)
+        juce::File (file.getFullPathName() + ".raw").replaceWithData (signal.data(), signal.size() * sizeof (float));
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
@@ -90,13 +92,13 @@ void printRows (const std::vector<Row>& rows, const juce::File& table)
     }
     if (table != juce::File())
     {
-        juce::String tsv ("sound\tcategory\tlufs\tpercussive\tbody\tvshift\tcentroid\tdip\tonsetC2\tonsetC4\tonsetC7\taliasing\tlate\tbuild\tnearest\tnearestTo\n");
+        juce::String tsv ("sound\tcategory\tlufs\tpercussive\tbody\tvshift\tcentroid\tdip\tonsetC2\tonsetC4\tonsetC7\taliasing\tlate\tlateDb\tbuild\tnearest\tnearestTo\n");
         for (size_t i = 0; i < rows.size(); ++i)
         {
             const auto& f = rows[i].f;
             tsv << rows[i].label.trim() << "\t" << f.category << "\t" << f.levelLufs << "\t" << (f.percussive ? 1 : 0) << "\t" << f.bodyShare
                 << "\t" << f.velocityShift << "\t" << f.centroidHz << "\t" << f.deepestDipDb << "\t" << f.onsetStepDb[0] << "\t"
-                << f.onsetStepDb[1] << "\t" << f.onsetStepDb[2] << "\t" << f.aliasingDb << "\t" << f.overtoneShare << "\t" << f.buildDb
+                << f.onsetStepDb[1] << "\t" << f.onsetStepDb[2] << "\t" << f.aliasingDb << "\t" << f.overtoneShare << "\t" << f.lateDb << "\t" << f.buildDb
                 << "\t" << library.nearestOf[i] << "\t" << rows[library.nearestIndex[i]].label.trim() << "\n";
         }
         table.replaceWithText (tsv);
@@ -131,7 +133,7 @@ int main (int argc, char** argv)
     }
     if (argc - arg < 2)
     {
-        std::fprintf (stderr, "usage: %s [--no-audio] [--only text] [--table figures.tsv] <output folder> <bank.kvb>...\n", argv[0]);
+        std::fprintf (stderr, "usage: %s [--no-audio] [--only text,text...] [--table figures.tsv] <output folder> <bank.kvb>...\n", argv[0]);
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juce;
@@ -163,7 +165,12 @@ int main (int argc, char** argv)
                 break;
             }
             const juce::String name = p.getProgramName (slot).trim();
-            if (only.isNotEmpty() && ! name.containsIgnoreCase (only))
+            if (only.isNotEmpty() && ! [&] {
+                    for (const auto& part : juce::StringArray::fromTokens (only, ",", ""))
+                        if (name.containsIgnoreCase (part.trim()))
+                            return true;
+                    return false;
+                }())
                 continue;
             p.setRateAndBufferSizeDetails (factorybar::kRate, factorybar::kBlock);
             p.prepareToPlay (factorybar::kRate, factorybar::kBlock);

@@ -10,19 +10,30 @@
 
 // A picture of a rendered sound for looking at: time across (one column per 5 ms), frequency
 // up on a log scale from 30 Hz to 20 kHz with a faint line at every octave of C, level as
-// brightness over 90 dB below the loudest cell.
+// colour over 90 dB below the loudest cell.
 namespace spectrogram
 {
+// Black through violet, red and orange to pale yellow: every 15 dB a step the eye can tell.
+inline juce::Colour heat (float v)
+{
+    static const juce::Colour stops[] = { juce::Colour (0xff000004), juce::Colour (0xff320a5e), juce::Colour (0xff781c6d),
+                                          juce::Colour (0xffbb3754), juce::Colour (0xffed6925), juce::Colour (0xfffbb61a),
+                                          juce::Colour (0xfffcffa4) };
+    const float at = v * 6.0f;
+    const int i = juce::jlimit (0, 5, static_cast<int> (at));
+    return stops[i].interpolatedWith (stops[i + 1], at - static_cast<float> (i));
+}
+
 inline juce::Image draw (const std::vector<float>& signal, double rate, int height = 360)
 {
-    const size_t n = spectrum::powerOfTwoAtLeast (static_cast<size_t> (0.043 * rate));
+    const size_t n = spectrum::powerOfTwoAtLeast (static_cast<size_t> (0.085 * rate));
     const size_t hop = static_cast<size_t> (0.005 * rate);
     const int width = static_cast<int> (signal.size() / hop);
     const double lowHz = 30.0, highHz = 20000.0, binHz = rate / static_cast<double> (n);
     std::vector<float> cell (static_cast<size_t> (width * height));
     for (int x = 0; x < width; ++x)
     {
-        const auto p = spectrum::framePower (signal, static_cast<long> (static_cast<size_t> (x) * hop), n);
+        const auto p = spectrum::framePower (signal, static_cast<long> (static_cast<size_t> (x) * hop), n, spectrum::Window::blackmanHarris);
         for (int y = 0; y < height; ++y)
         {
             const double f0 = lowHz * std::pow (highHz / lowHz, static_cast<double> (height - 1 - y) / height);
@@ -40,7 +51,7 @@ inline juce::Image draw (const std::vector<float>& signal, double rate, int heig
         for (int x = 0; x < width; ++x)
         {
             const float v = juce::jlimit (0.0f, 1.0f, (cell[static_cast<size_t> (y * width + x)] - peak + 90.0f) / 90.0f);
-            image.setPixelAt (x, y, juce::Colour::fromHSV (0.7f - 0.7f * v, 0.9f, v, 1.0f));
+            image.setPixelAt (x, y, heat (v));
         }
     for (double c = 32.703; c < highHz; c *= 2.0)
     {
