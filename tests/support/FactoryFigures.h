@@ -192,6 +192,30 @@ inline Figures measureHeld (SoundBench& bench)
 
 constexpr int kHighKey = 96, kHighVelocity = 110;
 
+// Each bin replaced by the mean of the bins within `reach` of it.
+inline std::vector<double> localMeans (const std::vector<double>& power, size_t reach)
+{
+    std::vector<double> sums (power.size() + 1, 0.0), out (power.size());
+    for (size_t k = 0; k < power.size(); ++k)
+        sums[k + 1] = sums[k] + power[k];
+    for (size_t k = 0; k < power.size(); ++k)
+    {
+        const size_t from = k < reach ? 0 : k - reach, to = std::min (power.size(), k + reach + 1);
+        out[k] = (sums[to] - sums[from]) / static_cast<double> (to - from);
+    }
+    return out;
+}
+
+// Each bin replaced by the largest within `reach` bins of it.
+inline std::vector<double> localPeaks (const std::vector<double>& power, size_t reach)
+{
+    std::vector<double> out (power.size(), 0.0);
+    for (size_t k = 0; k < power.size(); ++k)
+        out[k] = *std::max_element (power.begin() + static_cast<long> (k < reach ? 0 : k - reach),
+                                    power.begin() + static_cast<long> (std::min (power.size(), k + reach + 1)));
+    return out;
+}
+
 // The edge keys: C2's and C7's note-on, and C7 at 48 kHz against the same note at 96 kHz.
 inline void measureEdges (SoundBench& bench, SoundBench& doubleRate, Figures& f)
 {
@@ -200,13 +224,19 @@ inline void measureEdges (SoundBench& bench, SoundBench& doubleRate, Figures& f)
     const Stereo high = bench.play ({ kHighKey }, kHighVelocity, 1.0, 1.0);
     f.onsetStepDb[2] = worstOnset (high, rate);
     const Stereo reference = doubleRate.play ({ kHighKey }, kHighVelocity, 1.0, 1.0);
-    const auto p = high.power (rate, 0.0, 1.0);
+    // Both spectra are first averaged over 105 Hz, as noise, whose single bins scatter by
+    // 10 dB and more from render to render, would otherwise stand above its reference by
+    // chance. A bin of the 48 kHz render then counts when it stands 10 dB above the reference
+    // within 50 Hz of it and above the reference's mean within 470 Hz: a partial that only the
+    // lower rate has, folded back from above the band, stands out.
+    const auto p = localMeans (high.power (rate, 0.0, 1.0), 4);
     const auto q = reference.power (doubleRate.rate, 0.0, 1.0);
+    const auto peaks = localPeaks (localMeans (q, 4), 4), means = localMeans (q, 40);
     double total = 0.0, above = 0.0;
     for (size_t k = 0; k < p.size(); ++k)
     {
         total += p[k];
-        if (p[k] >= 10.0 * q[k])
+        if (p[k] >= 10.0 * std::max (peaks[k], means[k]))
             above += p[k];
     }
     f.aliasingDb = 10.0 * std::log10 (std::max (above, 1e-30) / std::max (total, 1e-30));

@@ -265,7 +265,7 @@ std::vector<Sound> bankB()
     tom.index = 55;
     tom.decay = 55;
     tom.pitchDrop = 12;
-    b.push_back (percussion ("Tom Drum", tom));
+    b.push_back (percussion ("Rack Tom", tom));
 
     PercChoice knock;
     knock.carrierRatio = 2;

@@ -21,6 +21,7 @@ std::vector<Sound> bankC()
     bass.sustain = 0.9f;
     bass.releaseMs = 120.0f;
     bass.sub = 70;
+    bass.velocity = 45;
     b.push_back (analog ("Analog Bass", "Bass", bass));
 
     AnalogChoice filterPad;
@@ -64,7 +65,7 @@ std::vector<Sound> bankC()
     b.push_back (drum ("Closed Hat", Drum::closedHat));
     b.push_back (drum ("Hand Clap", Drum::clap));
     b.push_back (motion ("Motion Pad", "Pad", {}));
-    b.push_back (metal ("Tubular Chime", "Bell", {}));
+    b.push_back (metal ("Bar Chimes", "Bell", {}));
 
     AnalogChoice resonant;
     resonant.oscillators = 1;
@@ -77,7 +78,8 @@ std::vector<Sound> bankC()
     resonant.decayMs = 700.0f;
     resonant.sustain = 0.0f;
     resonant.releaseMs = 300.0f;
-    resonant.echo = 25;
+    resonant.echo = 14;
+    resonant.velocity = 45;
     b.push_back (analog ("Resonant Pluck", "Pluck", resonant));
 
     AnalogChoice pulse;
@@ -91,6 +93,7 @@ std::vector<Sound> bankC()
     pulse.releaseMs = 100.0f;
     pulse.sub = 50;
     pulse.bite = 20;
+    pulse.velocity = 45;
     b.push_back (analog ("Pulse Bass", "Bass", pulse));
 
     AnalogChoice polyBrass;
@@ -105,6 +108,7 @@ std::vector<Sound> bankC()
     polyBrass.sustain = 0.85f;
     polyBrass.releaseMs = 300.0f;
     polyBrass.voices = 2;
+    polyBrass.velocity = 45;
     b.push_back (analog ("Poly Brass", "Brass", polyBrass));
 
     AnalogChoice square;
@@ -125,7 +129,7 @@ std::vector<Sound> bankC()
     breathPad.releaseMs = 1200.0f;
     breathPad.voices = 2;
     breathPad.chorus = 40;
-    breathPad.reverb = 45;
+    breathPad.reverb = 16;
     b.push_back (breath ("Breath Pad", "Pad", breathPad));
 
     BreathChoice ah;
@@ -173,6 +177,7 @@ std::vector<Sound> bankC()
     acid.decayMs = 250.0f;
     acid.sustain = 0.8f;
     acid.releaseMs = 80.0f;
+    acid.velocity = 45;
     b.push_back (analog ("Acid Line", "Bass", acid));
 
     AnalogChoice wah;
@@ -189,6 +194,7 @@ std::vector<Sound> bankC()
     wah.sustain = 0.2f;
     wah.releaseMs = 100.0f;
     wah.bite = 25;
+    wah.velocity = 45;
     b.push_back (analog ("Wah Clav", "Keys", wah).set (xparam::COUT, 40));
 
     AnalogChoice sweep;
@@ -217,26 +223,26 @@ std::vector<Sound> bankC()
     machine.decayMs = 500.0f;
     machine.sustain = 0.9f;
     machine.releaseMs = 800.0f;
-    machine.voices = 3;
+    machine.voices = 2;
     machine.reverb = 35;
     b.push_back (analog ("String Machine", "Strings", machine));
 
-    MetalChoice glassHarp;
-    glassHarp.modRatio = 4.0f;
-    glassHarp.partialRatio = 3.0f;
-    glassHarp.index = 30;
-    glassHarp.ringMs = 1500.0f;
-    glassHarp.filterMode = 100;
-    glassHarp.cutoff = 50;
-    glassHarp.resonance = 30;
-    b.push_back (metal ("Glass Harp", "Pluck", glassHarp));
+    MetalChoice metalPluck;
+    metalPluck.modRatio = 4.0f;
+    metalPluck.partialRatio = 3.0f;
+    metalPluck.index = 30;
+    metalPluck.ringMs = 1500.0f;
+    metalPluck.filterMode = 100;
+    metalPluck.cutoff = 50;
+    metalPluck.resonance = 30;
+    b.push_back (metal ("Metal Pluck", "Pluck", metalPluck));
 
     MotionChoice drone;
     drone.loopMs = 3000.0f;
     drone.depth = 30;
     drone.ratio = 1;
     drone.cutoff = 40;
-    drone.lfoToCutoff = 35;
+    drone.lfoToCutoff = 20;
     drone.lfoRate = 10;
     drone.attackMs = 900.0f;
     drone.releaseMs = 2000.0f;
@@ -255,18 +261,19 @@ std::vector<Sound> bankC()
     syncSweep.echo = 20;
     b.push_back (analog ("Sync Sweep", "Lead", syncSweep));
 
-    AnalogChoice fmSub;
-    fmSub.wave = 1;
-    fmSub.oscillators = 1;
-    fmSub.cutoff = 60;
-    fmSub.resonance = 0;
-    fmSub.envAmount = 0;
-    fmSub.sub = 90;
-    fmSub.bite = 35;
-    fmSub.decayMs = 600.0f;
-    fmSub.sustain = 0.6f;
-    fmSub.releaseMs = 150.0f;
-    b.push_back (analog ("FM Sub Bass", "Bass", fmSub));
+    AnalogChoice punch;
+    punch.wave = 1;
+    punch.oscillators = 1;
+    punch.cutoff = 60;
+    punch.resonance = 0;
+    punch.envAmount = 0;
+    punch.sub = 90;
+    punch.bite = 35;
+    punch.decayMs = 600.0f;
+    punch.sustain = 0.6f;
+    punch.releaseMs = 150.0f;
+    punch.velocity = 45;
+    b.push_back (analog ("Punch Bass", "Bass", punch));
 
     BreathChoice panFlute;
     panFlute.wave = 7;
