@@ -228,12 +228,13 @@ inline void measureEdges (SoundBench& bench, SoundBench& doubleRate, Figures& f)
     // 10 dB and more from render to render, would otherwise stand above its reference by
     // chance. A bin of the 48 kHz render then counts when it stands 10 dB above the reference
     // within 50 Hz of it and above the reference's mean within 470 Hz: a partial that only the
-    // lower rate has, folded back from above the band, stands out.
+    // lower rate has, folded back from above the band, stands out. Both count from 50 Hz up,
+    // clear of the slow offset that FM can give a note, which no one hears.
     const auto p = localMeans (high.power (rate, 0.0, 1.0), 4);
     const auto q = reference.power (doubleRate.rate, 0.0, 1.0);
     const auto peaks = localPeaks (localMeans (q, 4), 4), means = localMeans (q, 40);
     double total = 0.0, above = 0.0;
-    for (size_t k = 0; k < p.size(); ++k)
+    for (size_t k = static_cast<size_t> (std::ceil (50.0 / Stereo::binHz (rate))); k < p.size(); ++k)
     {
         total += p[k];
         if (p[k] >= 10.0 * std::max (peaks[k], means[k]))

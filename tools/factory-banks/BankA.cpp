@@ -11,25 +11,35 @@ std::vector<Sound> bankA()
     std::vector<Sound> b;
     b.push_back (electricPiano ("Tine Piano", {}));
     b.push_back (brass ("Brass Section", {}));
-    b.push_back (bass ("Round Bass", {}));
+    BassChoice round;
+    round.feedback = 3;
+    round.sub = 68;
+    round.sustain = 90;
+    b.push_back (bass ("Round Bass", round));
     b.push_back (bell ("Glass Bells", {}));
     b.push_back (organ ("Drawbar Organ", {}));
     b.push_back (pad ("Warm Pad", "Pad", {}));
     b.push_back (lead ("Solo Lead", {}));
-    b.push_back (pluck ("Nylon Pluck", "Pluck", {}));
+    PluckChoice nylon;
+    nylon.bite = 66;
+    nylon.body = 80;
+    b.push_back (pluck ("Nylon Pluck", "Pluck", nylon));
 
     PercChoice marimba;
     marimba.index = 55;
-    marimba.decay = 52;
+    marimba.decay = 48;
     b.push_back (percussion ("Marimba", marimba));
 
     PianoChoice mellow;
     mellow.tineLevel = 46;
-    mellow.bark = 76;
+    mellow.bark = 78;
     mellow.body = 90;
-    mellow.ring = 24;
+    mellow.ring = 20;
+    mellow.body = 90;
+    mellow.shineRatio = 1;
     mellow.shineLevel = 46;
-    mellow.tremolo = 30;
+    mellow.tremolo = 40;
+    mellow.tineRatio = 7;
     mellow.chorus = 30;
     b.push_back (electricPiano ("Mellow Tines", mellow));
 
@@ -42,9 +52,9 @@ std::vector<Sound> bankA()
 
     // The slap: the thumb's pop is a high modulator that is gone in a moment.
     BassChoice slap;
-    slap.pluck = 92;
+    slap.pluck = 86;
     slap.pluckDecay = 72;
-    slap.pluckSustain = 74;
+    slap.pluckSustain = 84;
     slap.edgeRatio = 5;
     slap.edge = 84;
     slap.edgeDecay = 75;
@@ -73,7 +83,7 @@ std::vector<Sound> bankA()
     ensemble.release = 45;
     ensemble.modLevel = 80;
     ensemble.feedback = 6;
-    ensemble.octave = 40;
+    ensemble.octave = 55;
     ensemble.swell = 48;
     ensemble.voices = 2;
     ensemble.detune = 8;
@@ -84,11 +94,13 @@ std::vector<Sound> bankA()
     synth.attack = 85;
     synth.lag = 70;
     synth.brightness = 88;
+    synth.feedback = 5;
+    synth.octave = 0;
     synth.detune = 2;
     synth.voices = 2;
     synth.spread = 10;
     synth.vibrato = 0;
-    synth.filterCutoff = 72;
+    synth.filterCutoff = 64;
     b.push_back (as (brass ("Synth Brass", synth), "Synth"));
 
     PluckChoice clav;
@@ -108,7 +120,7 @@ std::vector<Sound> bankA()
     harp.body = 78;
     harp.shine = 56;
     harp.decay = 33;
-    harp.release = 45;
+    harp.release = 25;
     b.push_back (pluck ("Concert Harp", "Pluck", harp));
 
     PercChoice kalimba;
@@ -120,12 +132,12 @@ std::vector<Sound> bankA()
     b.push_back (percussion ("Kalimba", kalimba));
 
     PianoChoice bright;
-    bright.tineRatio = 5;
+    bright.tineRatio = 7;
     bright.tineLevel = 66;
-    bright.bark = 78;
-    bright.body = 90;
-    bright.ring = 42;
-    bright.shineRatio = 2;
+    bright.bark = 82;
+    bright.body = 88;
+    bright.ring = 48;
+    bright.shineRatio = 4;
     bright.chorus = 0;
     b.push_back (as (electricPiano ("Bright Piano", bright), "Keys"));
 
@@ -152,6 +164,7 @@ std::vector<Sound> bankA()
     logDrum.modCoarse = 1;
     logDrum.modFine = 41;
     logDrum.index = 50;
+    logDrum.modFade = 8;
     logDrum.overtoneRatio = 2;
     logDrum.overtoneFine = 40;
     logDrum.decay = 58;
@@ -201,7 +214,9 @@ std::vector<Sound> bankA()
 
     LeadChoice square;
     square.modRatio = 2;
-    square.index = 80;
+    square.index = 86;
+    square.octaveLevel = 40;
+    square.voices = 2;
     square.feedback = 0;
     square.echo = 25;
     b.push_back (lead ("Square Lead", square));
@@ -221,10 +236,11 @@ std::vector<Sound> bankA()
     // A pan's note: tuned partials at 1, 2 and 3 and a quick ping.
     PercChoice steel;
     steel.modCoarse = 2;
-    steel.index = 62;
+    steel.index = 70;
+    steel.modFade = 8;
     steel.overtoneRatio = 3;
-    steel.overtone = 76;
-    steel.decay = 42;
+    steel.overtone = 84;
+    steel.decay = 38;
     steel.pitchDrop = 3;
     b.push_back (percussion ("Steel Drum", steel));
 
@@ -243,12 +259,23 @@ std::vector<Sound> bankA()
     b.push_back (spaceSweep);
 
     PluckChoice echo;
-    echo.bite = 72;
-    echo.body = 82;
-    echo.decay = 34;
+    echo.biteRatio = 5;
+    echo.bite = 80;
+    echo.body = 84;
+    echo.decay = 40;
     echo.release = 60;
-    echo.echo = 35;
+    echo.echo = 42;
     b.push_back (pluck ("Echo Pluck", "Pluck", echo));
+    setLevels (b, {
+        { "Tine Piano", 10 }, { "Brass Section", 6 }, { "Round Bass", 60 }, { "Glass Bells", 10 },
+        { "Drawbar Organ", -112 }, { "Warm Pad", 8 }, { "Solo Lead", 29 }, { "Nylon Pluck", -21 },
+        { "Marimba", 11 }, { "Mellow Tines", -17 }, { "Horn Swell", 9 }, { "Slap Bass", 83 },
+        { "Tubular Bells", 11 }, { "Perc Organ", -96 }, { "String Ensemble", 19 }, { "Synth Brass", 13 },
+        { "Funky Clav", 13 }, { "Concert Harp", 25 }, { "Kalimba", 10 }, { "Bright Piano", -11 },
+        { "Alto Flute", 9 }, { "Ooh Choir", 1 }, { "Log Drum", 59 }, { "Sweep Pad", -24 }, { "Sub Bass", 34 },
+        { "Vibraphone", 31 }, { "Music Box", -20 }, { "Square Lead", -3 }, { "Harpsichord", -11 },
+        { "Steel Drum", -50 }, { "Space Sweep", -6 }, { "Echo Pluck", -28 }
+    });
     return b;
 }
 } // namespace factory

@@ -13,10 +13,11 @@ std::vector<Sound> bankB()
     PianoChoice stage;
     stage.tineLevel = 66;
     stage.bark = 86;
-    stage.body = 84;
-    stage.ring = 34;
+    stage.body = 88;
+    stage.ring = 36;
+    stage.shineRatio = 2;
     stage.chorus = 0;
-    stage.drive = 25;
+    stage.drive = 35;
     b.push_back (electricPiano ("Stage Tines", stage));
 
     PianoChoice hard;
@@ -31,13 +32,14 @@ std::vector<Sound> bankB()
 
     PianoChoice reed;
     reed.tineRatio = 3;
-    reed.tineLevel = 66;
-    reed.bark = 82;
-    reed.body = 88;
+    reed.tineLevel = 72;
+    reed.bark = 88;
+    reed.body = 92;
     reed.ring = 37;
-    reed.shineRatio = 1;
+    reed.shineRatio = 2;
+    reed.shineLevel = 70;
     reed.feedback = 6;
-    reed.tremolo = 30;
+    reed.tremolo = 45;
     reed.chorus = 0;
     b.push_back (electricPiano ("Reed Piano", reed));
 
@@ -69,32 +71,32 @@ std::vector<Sound> bankB()
     b.push_back (brass ("Trumpet", trumpet));
 
     BassChoice finger;
-    finger.pluck = 78;
+    finger.pluck = 82;
     finger.pluckDecay = 55;
-    finger.pluckSustain = 74;
+    finger.pluckSustain = 88;
     finger.edge = 64;
     finger.feedback = 4;
     finger.sub = 55;
-    finger.sustain = 80;
+    finger.sustain = 78;
     finger.release = 75;
     b.push_back (bass ("Finger Bass", finger));
 
     BassChoice hollow;
     hollow.modRatio = 2;
-    hollow.pluck = 82;
+    hollow.pluck = 90;
     hollow.pluckDecay = 62;
     hollow.sub = 60;
     b.push_back (bass ("Hollow Bass", hollow));
 
     BassChoice wood;
-    wood.pluck = 74;
+    wood.pluck = 80;
     wood.pluckDecay = 50;
-    wood.pluckSustain = 70;
+    wood.pluckSustain = 86;
     wood.edgeRatio = 3;
     wood.edge = 60;
     wood.feedback = 2;
     wood.sub = 40;
-    wood.sustain = 60;
+    wood.sustain = 50;
     wood.release = 65;
     b.push_back (bass ("Wood Bass", wood));
 
@@ -172,7 +174,7 @@ std::vector<Sound> bankB()
     PluckChoice pizzicato;
     pizzicato.biteRatio = 2;
     pizzicato.bite = 56;
-    pizzicato.body = 76;
+    pizzicato.body = 82;
     pizzicato.attack = 90;
     pizzicato.decay = 52;
     pizzicato.release = 60;
@@ -181,7 +183,7 @@ std::vector<Sound> bankB()
     PadChoice cello;
     cello.attack = 55;
     cello.release = 50;
-    cello.modLevel = 82;
+    cello.modLevel = 85;
     cello.feedback = 6;
     cello.octave = 0;
     cello.swell = 50;
@@ -229,9 +231,10 @@ std::vector<Sound> bankB()
 
     PluckChoice koto;
     koto.biteRatio = 4;
-    koto.bite = 78;
+    koto.bite = 84;
+    koto.biteDecay = 50;
     koto.body = 82;
-    koto.decay = 42;
+    koto.decay = 38;
     koto.release = 58;
     b.push_back (pluck ("Koto", "Pluck", koto));
 
@@ -252,8 +255,8 @@ std::vector<Sound> bankB()
     xylophone.modCoarse = 3;
     xylophone.index = 58;
     xylophone.overtoneRatio = 3;
-    xylophone.overtone = 74;
-    xylophone.modFade = 8;
+    xylophone.overtone = 82;
+    xylophone.modFade = 4;
     xylophone.decay = 60;
     b.push_back (percussion ("Xylophone", xylophone));
 
@@ -273,7 +276,7 @@ std::vector<Sound> bankB()
     knock.modFine = 30;
     knock.index = 70;
     knock.overtoneRatio = 8;
-    knock.decay = 70;
+    knock.decay = 64;
     b.push_back (percussion ("Wood Knock", knock));
 
     WindChoice harmonica;
@@ -297,7 +300,8 @@ std::vector<Sound> bankB()
     // A clarinet's spectrum has mostly odd harmonics: carrier 1, modulator 2.
     LeadChoice clarinet;
     clarinet.modRatio = 2;
-    clarinet.index = 78;
+    clarinet.index = 80;
+    clarinet.bloom = 70;
     clarinet.feedback = 0;
     clarinet.echo = 0;
     b.push_back (lead ("Clarinet", clarinet));
@@ -324,6 +328,16 @@ std::vector<Sound> bankB()
     windFx.voice.lfoAmpDepth = 60;
     windFx.voice.op[4].am (3);
     b.push_back (windFx);
+    setLevels (b, {
+        { "Stage Tines", 7 }, { "Hard Tines", -37 }, { "Reed Piano", 23 }, { "Fat Brass", 3 },
+        { "Soft Horns", 8 }, { "Trumpet", -20 }, { "Finger Bass", 97 }, { "Hollow Bass", 63 },
+        { "Wood Bass", -12 }, { "Church Organ", -136 }, { "Rock Organ", -152 }, { "Jazz Organ", -93 },
+        { "Cathedral Bell", 4 }, { "Gamelan", 29 }, { "Crystal Keys", -26 }, { "Slow Strings", 20 },
+        { "Pizzicato", 35 }, { "Cello", -1 }, { "Glass Pad", -7 }, { "Dark Pad", -1 }, { "Sync Lead", 0 },
+        { "Whistle", 8 }, { "Koto", -38 }, { "Sitar", -47 }, { "Xylophone", 70 }, { "Rack Tom", -4 },
+        { "Wood Knock", 82 }, { "Harmonica", 15 }, { "Oboe", 14 }, { "Clarinet", 0 }, { "Vox Pad", -1 },
+        { "Wind Gusts", 11 }
+    });
     return b;
 }
 } // namespace factory

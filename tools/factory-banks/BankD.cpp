@@ -12,15 +12,17 @@ std::vector<Sound> bankD()
 
     AnalogChoice mono;
     mono.oscillators = 1;
-    mono.cutoff = 25;
-    mono.resonance = 55;
+    mono.cutoff = 32;
+    mono.resonance = 65;
     mono.envAmount = 55;
     mono.filterDecayMs = 300.0f;
-    mono.filterSustain = 0.25f;
+    mono.filterSustain = 0.35f;
+    mono.decayMs = 500.0f;
+    mono.sustain = 0.4f;
     mono.attackMs = 1.0f;
     mono.releaseMs = 90.0f;
-    mono.sub = 60;
-    mono.bite = 15;
+    mono.sub = 30;
+    mono.bite = 40;
     mono.velocity = 45;
     b.push_back (analog ("Mono Bass", "Bass", mono));
 
@@ -37,14 +39,15 @@ std::vector<Sound> bankD()
     softPad.sustain = 0.9f;
     softPad.releaseMs = 1400.0f;
     softPad.voices = 2;
-    softPad.lfoToCutoff = 12;
+    softPad.lfoToCutoff = 8;
     softPad.reverb = 45;
     b.push_back (analog ("Soft Analog Pad", "Pad", softPad));
 
     AnalogChoice fat;
     fat.oscillators = 3;
     fat.detuneHz = 2.2f;
-    fat.cutoff = 62;
+    fat.cutoff = 66;
+    fat.sub = 50;
     fat.resonance = 40;
     fat.envAmount = 30;
     fat.releaseMs = 250.0f;
@@ -68,7 +71,7 @@ std::vector<Sound> bankD()
     // A snare with the noise band higher and shorter: the rim.
     Sound rim = drum ("Rim Shot", Drum::snare);
     setGlobal (*rim.fmx, xdsp::FmxGlobal::filterCutoff, 88);
-    rim.fmx->envelopes[6].time[1] = 60.0f;
+    rim.fmx->envelopes[6].time[1] = 120.0f;
     rim.fmx->ratio[1] = 2.3f;
     b.push_back (rim);
 
@@ -91,7 +94,7 @@ std::vector<Sound> bankD()
     evolving.depth = 40;
     evolving.ratio = 3;
     evolving.cutoff = 50;
-    evolving.lfoToCutoff = 12;
+    evolving.lfoToCutoff = 10;
     evolving.lfoRate = 18;
     evolving.attackMs = 1200.0f;
     evolving.releaseMs = 1800.0f;
@@ -111,13 +114,13 @@ std::vector<Sound> bankD()
     AnalogChoice bright;
     bright.wave = 9;
     bright.oscillators = 2;
-    bright.cutoff = 45;
-    bright.resonance = 50;
+    bright.cutoff = 64;
+    bright.resonance = 20;
     bright.envAmount = 50;
     bright.filterDecayMs = 300.0f;
     bright.filterSustain = 0.05f;
     bright.attackMs = 1.0f;
-    bright.decayMs = 900.0f;
+    bright.decayMs = 2000.0f;
     bright.sustain = 0.0f;
     bright.releaseMs = 400.0f;
     bright.echo = 12;
@@ -170,6 +173,8 @@ std::vector<Sound> bankD()
 
     BreathChoice choir;
     choir.formantWave = 19;
+    choir.toneLevel = 66;
+    choir.formantLevel = 80;
     choir.noise = 30;
     choir.noiseBand = 58;
     choir.vibrato = 10;
@@ -183,6 +188,8 @@ std::vector<Sound> bankD()
     BreathChoice ooh;
     ooh.wave = 6;
     ooh.formantWave = 23;
+    ooh.toneLevel = 64;
+    ooh.formantLevel = 80;
     ooh.noise = 20;
     ooh.noiseBand = 50;
     ooh.vibrato = 16;
@@ -234,11 +241,11 @@ std::vector<Sound> bankD()
     AnalogChoice squelch;
     squelch.oscillators = 1;
     squelch.wave = 8;
-    squelch.cutoff = 18;
+    squelch.cutoff = 26;
     squelch.resonance = 85;
     squelch.envAmount = 75;
     squelch.filterDecayMs = 220.0f;
-    squelch.filterSustain = 0.1f;
+    squelch.filterSustain = 0.25f;
     squelch.attackMs = 1.0f;
     squelch.releaseMs = 70.0f;
     squelch.velocity = 45;
@@ -361,6 +368,16 @@ std::vector<Sound> bankD()
     windBells.cutoff = 68;
     windBells.resonance = 40;
     b.push_back (metal ("Wind Bells", "Bell", windBells));
+    setLevels (b, {
+        { "Mono Bass", 7 }, { "Soft Analog Pad", 36 }, { "Fat Lead", -38 }, { "Ocarina", -49 },
+        { "Deep Kick", -48 }, { "Rim Shot", 64 }, { "Pedal Hat", 38 }, { "Finger Snap", 81 },
+        { "Evolving Pad", -18 }, { "Temple Bell", 1 }, { "Bright Pluck", -10 }, { "Rubber Bass", -43 },
+        { "Brass Stab", 80 }, { "Reed Lead", 61 }, { "Choir Pad", -40 }, { "Solo Voice", -36 },
+        { "Ride Cymbal", -59 }, { "Conga", -11 }, { "Tambourine", -6 }, { "Riser FX", -35 },
+        { "Step Motion", -112 }, { "Ice Drone", 7 }, { "Squelch Bass", -131 }, { "Funk Wah", 104 },
+        { "Thunder FX", -79 }, { "Warm Strings", -16 }, { "Plucked Glass", -14 }, { "Space Drone", -58 },
+        { "Soft Lead", -7 }, { "Sine Bass", -30 }, { "Bamboo Flute", -65 }, { "Wind Bells", 0 }
+    });
     return b;
 }
 } // namespace factory

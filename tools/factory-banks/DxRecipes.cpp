@@ -86,7 +86,7 @@ Sound bass (const char* name, const BassChoice& c)
     v.op[4] = Operator().out (80).ratio (1).det (8).vel (2);
     v.op[4].eg = carrier;
     // The edge: a second modulator whose ratio and decay give the finger, the pick or the slap.
-    v.op[5] = Operator().out (c.edge).ratio (c.edgeRatio).env (99, c.edgeDecay, 40, 70, 99, 60, 50, 0).vel (7)
+    v.op[5] = Operator().out (c.edge).ratio (c.edgeRatio).env (99, c.edgeDecay, 40, 70, 99, 74, 60, 0).vel (7)
                   .fadeHigh (50);
     s.set (xparam::RVMX, 4);
     return s;

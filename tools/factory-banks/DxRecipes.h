@@ -56,14 +56,14 @@ Sound brass (const char* name, const BrassChoice& c);
 struct BassChoice
 {
     int modRatio = 1;      // 1: saw-like, 2: hollow, 3 or more: metallic pluck
-    int pluck = 80;        // level of the plucking modulator
+    int pluck = 84;        // level of the plucking modulator
     int pluckDecay = 60;   // its decay rate
-    int pluckSustain = 76; // the level it falls back to
+    int pluckSustain = 88; // the level it falls back to
     int edgeRatio = 1;     // the second modulator: 1 round, higher for a pick or a slap
     int edge = 70;
     int edgeDecay = 60;
     int feedback = 6;
-    int sub = 70;          // level of the sub carrier (0: none)
+    int sub = 62;          // level of the sub carrier (0: none)
     int sustain = 85;      // carrier sustain level
     int release = 70;
 };

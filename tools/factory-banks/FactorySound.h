@@ -96,6 +96,12 @@ struct Sound
     }
 };
 
+// Every sound's master level moved by its entry (tenths of a dB), so that the bank's sounds
+// sit at one loudness: sustained sounds by the BS.1770 loudness of a C major chord, struck
+// and plucked ones by its loudest 400 ms. A name the bank lacks, or a sound without an entry,
+// is a mistake in the bank's code: the generator stops.
+void setLevels (std::vector<Sound>& bank, const std::vector<std::pair<const char*, int>>& levels);
+
 // The record a bank stores for the sound: the voice with all operators on, the extended
 // values from their defaults with the sound's settings applied, the default user wave, and
 // the FMX program's bytes.

@@ -217,7 +217,7 @@ Sound drum (const char* name, Drum kind)
             setGlobal (p, FmxGlobal::pitchEnvAmount, 30);
             setEnvelope (p, 8, { { 0.1f, 1.0f }, { 30.0f, 0.0f, kFast } }, 1);
             noise (p, 100, 100, 0);
-            strike (p, 6, 0.5f, 220.0f, 80.0f);
+            strike (p, 6, 0.5f, 320.0f, 80.0f);
             p.velocitySens[6] = 40;
             filter (p, 78, 20, 50, 0);
             break;
@@ -247,13 +247,17 @@ Sound drum (const char* name, Drum kind)
             break;
 
         case Drum::tom:
-            setGlobal (p, FmxGlobal::transpose, -12);
+            // The head's lowest mode and its next one, 1.59 times higher and shorter.
+            setGlobal (p, FmxGlobal::transpose, -7);
             setOperator (p, 0, 1.0f, 1, 100);
             strike (p, 0, 0.5f, 420.0f, 100.0f);
             p.velocitySens[0] = 20;
+            setOperator (p, 1, 1.59f, 1, 50);
+            strike (p, 1, 0.5f, 180.0f, 80.0f);
+            p.velocitySens[1] = 50;
             setGlobal (p, FmxGlobal::pitchEnvAmount, 35);
             setEnvelope (p, 8, { { 0.1f, 1.0f }, { 120.0f, 0.0f, kFast } }, 1);
-            noise (p, 30, 0, 40);
+            noise (p, 40, 0, 50);
             setEnvelope (p, 6, { { 1.5f, 1.0f }, { 30.0f, 0.0f, kFast }, { 20.0f, 0.0f, kFast } }, 1);
             p.velocitySens[6] = 70;
             break;
@@ -270,6 +274,7 @@ Sound drum (const char* name, Drum kind)
                 setOperator (p, 1, 13.3f, 4, 0);
                 modulate (p, 1, 0, 55);
                 toFilter (p, 0, 90);
+                setEnvelope (p, 6, { { 20.0f, 1.0f, 0.3f }, { 160.0f, 0.0f, kFast }, { 60.0f, 0.0f } }, 1);
                 p.envelopes[0] = p.envelopes[1] = p.envelopes[6];
                 fadeHigh (p, 0, 72, -72.0f);
                 fadeHigh (p, 1, 72, -72.0f);
@@ -289,7 +294,7 @@ Sound drum (const char* name, Drum kind)
             break;
     }
     Sound s = soundOf (name, category, std::move (p));
-    s.set (xparam::RVMX, 8);
+    s.set (xparam::RVMX, 5);
     // Noise through a narrow filter is quiet: driven into the limiter, it stands beside the
     // tuned drums.
     if (kind == Drum::closedHat || kind == Drum::clap || kind == Drum::shaker)
@@ -304,14 +309,14 @@ Sound drum (const char* name, Drum kind)
 Sound breath (const char* name, const char* category, const BreathChoice& c)
 {
     auto p = silentProgram (name);
-    setOperator (p, 0, 1.0f, c.wave, 75);
+    setOperator (p, 0, 1.0f, c.wave, c.toneLevel);
     adsr (p, 0, c.attackMs, 250.0f, 0.85f, c.releaseMs);
     p.velocitySens[0] = 20;
     if (c.formantWave > 0)
     {
         // In tune with the tone, so the two never beat; it fades on the top keys, where the
         // formant's harmonics would pass the top of the band.
-        setOperator (p, 1, 1.0f, c.formantWave, 60);
+        setOperator (p, 1, 1.0f, c.formantWave, c.formantLevel);
         adsr (p, 1, c.attackMs * 1.3f, 300.0f, 0.8f, c.releaseMs);
         fadeHigh (p, 1, 72, -30.0f);
     }
@@ -345,7 +350,7 @@ Sound motion (const char* name, const char* category, const MotionChoice& c)
         if (high)
             fadeInHigh (p, unit, 80, 96);
         else
-            fadeHigh (p, unit, rich ? 80 : 84, rich ? -40.0f : -12.0f);
+            fadeHigh (p, unit, rich ? 76 : 84, rich ? -48.0f : -12.0f);
     }
     // Modulators whose envelopes cycle while the key is held, at two different lengths, and
     // never far below full: the timbre moves, the level stays.
@@ -418,12 +423,12 @@ Sound riser (const char* name)
         toFilter (p, unit, unit == 2 ? 60 : 90);
         setEnvelope (p, unit, { { 2800.0f, 1.0f, 0.3f }, { 400.0f, 0.0f, kFast } }, 0);
     }
-    noise (p, 80, 90, 0);
-    setEnvelope (p, 6, { { 2800.0f, 1.0f, 0.3f }, { 400.0f, 0.0f, kFast } }, 0);
+    noise (p, 100, 100, 0);
+    setEnvelope (p, 6, { { 2800.0f, 1.0f, 0.4f }, { 400.0f, 0.0f, kFast } }, 0);
     // Two octaves of pitch and most of the filter's range over three seconds.
     setGlobal (p, FmxGlobal::pitchEnvAmount, 70);
     setEnvelope (p, 8, { { 1.0f, -0.5f }, { 3000.0f, 0.0f, 0.4f } }, 1);
-    filter (p, 30, 55, 0, 60);
+    filter (p, 40, 55, 0, 55);
     setEnvelope (p, 7, { { 3000.0f, 1.0f, 0.4f }, { 400.0f, 0.0f } }, 0);
     keyTrack (p, 7, 0.5f);
     Sound s = soundOf (name, "FX", std::move (p));

@@ -56,6 +56,8 @@ struct BreathChoice
 {
     int wave = 1;              // the tone's wave
     int formantWave = 0;       // 19..25 formant waves, 0 none
+    int toneLevel = 75;
+    int formantLevel = 60;     // a voice's formants stand above its fundamental
     int noise = 60;            // breath noise
     int noiseBand = 60;        // band-pass centre of the breath, 0..100
     int vibrato = 15;          // LFO 1 on pitch

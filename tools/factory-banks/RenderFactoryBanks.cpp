@@ -102,6 +102,18 @@ void printRows (const std::vector<Row>& rows, const juce::File& table)
                 << "\t" << library.nearestOf[i] << "\t" << rows[library.nearestIndex[i]].label.trim() << "\n";
         }
         table.replaceWithText (tsv);
+        if (std::getenv ("DBG_CELLS") != nullptr)
+        {
+            juce::String c;
+            for (size_t i = 0; i < rows.size(); ++i)
+            {
+                c << rows[i].label.trim();
+                for (const double v : rows[i].f.cells)
+                    c << "\t" << juce::String (v, 1);
+                c << "\n";
+            }
+            table.withFileExtension ("cells").replaceWithText (c);
+        }
     }
     std::printf ("\nlibrary: median %.1f LUFS, span %.1f dB (5-95 %%), widest %.1f dB from the median\n", library.medianLufs,
                  library.spanDb, [&] {
