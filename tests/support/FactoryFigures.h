@@ -3,6 +3,7 @@
 #include "processor/VantuAudioProcessor.h"
 #include "tests/support/LevelContour.h"
 #include "tests/support/Loudness.h"
+#include "tests/support/AliasedShare.h"
 #include "tests/support/PowerSpectrum.h"
 #include "tests/support/ThirdOctaveCells.h"
 
@@ -155,8 +156,8 @@ inline double worstOnset (const Stereo& s, double rate)
     return std::max (contour::onsetStep (s.left, rate), contour::onsetStep (s.right, rate));
 }
 
-// Middle C held, at velocity 100 and 40, and the chord: everything but the two edge keys.
-inline Figures measureHeld (SoundBench& bench)
+// Middle C held at velocity 100: its envelope, its spectrum and how it unfolds.
+inline Figures measureHeldNote (SoundBench& bench)
 {
     Figures f;
     f.name = bench.name;
@@ -179,42 +180,23 @@ inline Figures measureHeld (SoundBench& bench)
     f.buildDb = loudest (2.5, 2.95) - loudest (0.0, 0.6);
     f.lateDb = loudest (1.5, 2.95) - loudest (0.0, 3.0);
     f.cells = cells::bandCells (held.mono(), rate);
-
     f.centroidHz = spectrum::centroid (held.power (rate, 0.0, 1.0), binHz);
+    return f;
+}
+
+// Middle C at velocity 40 against the held note's first second, and the chord's loudness.
+inline void measureDynamics (SoundBench& bench, Figures& f)
+{
+    const double rate = bench.rate, binHz = Stereo::binHz (rate);
     const Stereo soft = bench.play ({ 60 }, 40, 1.0, 1.0);
     f.velocityShift = std::log2 (std::max (f.centroidHz, 1.0) / std::max (spectrum::centroid (soft.power (rate, 0.0, 1.0), binHz), 1.0));
 
     const Stereo chord = bench.play ({ 60, 64, 67 }, 100, 3.0, 4.0);
     const loudness::Meter meter ({ chord.left, chord.right }, rate);
     f.levelLufs = f.percussive ? meter.maxMomentary() : meter.integrated();
-    return f;
 }
 
 constexpr int kHighKey = 96, kHighVelocity = 110;
-
-// Each bin replaced by the mean of the bins within `reach` of it.
-inline std::vector<double> localMeans (const std::vector<double>& power, size_t reach)
-{
-    std::vector<double> sums (power.size() + 1, 0.0), out (power.size());
-    for (size_t k = 0; k < power.size(); ++k)
-        sums[k + 1] = sums[k] + power[k];
-    for (size_t k = 0; k < power.size(); ++k)
-    {
-        const size_t from = k < reach ? 0 : k - reach, to = std::min (power.size(), k + reach + 1);
-        out[k] = (sums[to] - sums[from]) / static_cast<double> (to - from);
-    }
-    return out;
-}
-
-// Each bin replaced by the largest within `reach` bins of it.
-inline std::vector<double> localPeaks (const std::vector<double>& power, size_t reach)
-{
-    std::vector<double> out (power.size(), 0.0);
-    for (size_t k = 0; k < power.size(); ++k)
-        out[k] = *std::max_element (power.begin() + static_cast<long> (k < reach ? 0 : k - reach),
-                                    power.begin() + static_cast<long> (std::min (power.size(), k + reach + 1)));
-    return out;
-}
 
 // The edge keys: C2's and C7's note-on, and C7 at 48 kHz against the same note at 96 kHz.
 inline void measureEdges (SoundBench& bench, SoundBench& doubleRate, Figures& f)
@@ -224,107 +206,16 @@ inline void measureEdges (SoundBench& bench, SoundBench& doubleRate, Figures& f)
     const Stereo high = bench.play ({ kHighKey }, kHighVelocity, 1.0, 1.0);
     f.onsetStepDb[2] = worstOnset (high, rate);
     const Stereo reference = doubleRate.play ({ kHighKey }, kHighVelocity, 1.0, 1.0);
-    // Both spectra are first averaged over 105 Hz, as noise, whose single bins scatter by
-    // 10 dB and more from render to render, would otherwise stand above its reference by
-    // chance. A bin of the 48 kHz render then counts when it stands 10 dB above the reference
-    // within 50 Hz of it and above the reference's mean within 470 Hz: a partial that only the
-    // lower rate has, folded back from above the band, stands out. Both count from 50 Hz up,
-    // clear of the slow offset that FM can give a note, which no one hears.
-    const auto p = localMeans (high.power (rate, 0.0, 1.0), 4);
-    const auto q = reference.power (doubleRate.rate, 0.0, 1.0);
-    const auto peaks = localPeaks (localMeans (q, 4), 4), means = localMeans (q, 40);
-    double total = 0.0, above = 0.0;
-    for (size_t k = static_cast<size_t> (std::ceil (50.0 / Stereo::binHz (rate))); k < p.size(); ++k)
-    {
-        total += p[k];
-        if (p[k] >= 10.0 * std::max (peaks[k], means[k]))
-            above += p[k];
-    }
-    f.aliasingDb = 10.0 * std::log10 (std::max (above, 1e-30) / std::max (total, 1e-30));
+    f.aliasingDb = spectrum::aliasedShareDb (high.power (rate, 0.0, 1.0), reference.power (doubleRate.rate, 0.0, 1.0), Stereo::binHz (rate));
 }
 
 inline Figures measureAll (const void* bank, size_t size, int slot)
 {
     SoundBench bench (bank, size, slot), doubleRate (bank, size, slot, 2.0 * kRate);
-    Figures f = measureHeld (bench);
+    Figures f = measureHeldNote (bench);
+    measureDynamics (bench, f);
     measureEdges (bench, doubleRate, f);
     return f;
 }
 
-//==============================================================================
-// The library as a whole.
-
-inline double median (std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort (v.begin(), v.end());
-    const size_t h = v.size() / 2;
-    return v.size() % 2 == 1 ? v[h] : 0.5 * (v[h - 1] + v[h]);
-}
-
-inline double percentile (std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort (v.begin(), v.end());
-    const double at = p * static_cast<double> (v.size() - 1);
-    const size_t i = static_cast<size_t> (at);
-    return i + 1 < v.size() ? v[i] + (at - static_cast<double> (i)) * (v[i + 1] - v[i]) : v[i];
-}
-
-struct Library
-{
-    double medianLufs = 0.0, spanDb = 0.0;  // span: 5 % to 95 %
-    double nearestDb = 1e9;
-    size_t nearestA = 0, nearestB = 0;
-    std::vector<double> nearestOf;          // each sound's distance to its nearest other
-    std::vector<size_t> nearestIndex;
-    double deepestDipDb = 0.0;              // FX aside
-    size_t deepestDipIndex = 0;
-    int sineBodies = 0;
-    double velocityShift = 0.0;             // median over the struck, plucked and blown
-};
-
-inline Library summarise (const std::vector<Figures>& sounds)
-{
-    Library l;
-    std::vector<double> levels, shifts;
-    for (size_t i = 0; i < sounds.size(); ++i)
-    {
-        const auto& s = sounds[i];
-        levels.push_back (s.levelLufs);
-        if (velocityShapesTimbre (s.category))
-            shifts.push_back (s.velocityShift);
-        l.sineBodies += s.sineBody() ? 1 : 0;
-        if (s.category != "FX" && s.deepestDipDb > l.deepestDipDb)
-        {
-            l.deepestDipDb = s.deepestDipDb;
-            l.deepestDipIndex = i;
-        }
-    }
-    l.medianLufs = median (levels);
-    l.spanDb = percentile (levels, 0.95) - percentile (levels, 0.05);
-    l.velocityShift = median (shifts);
-    l.nearestOf.assign (sounds.size(), 1e9);
-    l.nearestIndex.assign (sounds.size(), 0);
-    for (size_t i = 0; i < sounds.size(); ++i)
-        for (size_t j = i + 1; j < sounds.size(); ++j)
-        {
-            const double d = cells::distance (sounds[i].cells, sounds[j].cells);
-            for (const auto& [a, b] : { std::pair (i, j), std::pair (j, i) })
-                if (d < l.nearestOf[a])
-                {
-                    l.nearestOf[a] = d;
-                    l.nearestIndex[a] = b;
-                }
-            if (d < l.nearestDb)
-            {
-                l.nearestDb = d;
-                l.nearestA = i;
-                l.nearestB = j;
-            }
-        }
-    return l;
-}
 } // namespace factoryfigures

@@ -72,7 +72,8 @@ void fadeHigh (FmxProgram& p, int unit, int fromKey, float dbAtC7)
 }
 
 // The other way round: silent below `fromKey`, full from `toKey`; the operator that takes over
-// the high keys from one that fades there.
+// the high keys from one that fades there. Full before the other has faded far, so the hand-over
+// leaves no hole in the level.
 void fadeInHigh (FmxProgram& p, int unit, int fromKey, int toKey)
 {
     auto& c = p.curves[unit];
@@ -147,7 +148,7 @@ Sound analog (const char* name, const char* category, const AnalogChoice& c)
     toFilter (p, 2, 100);
     adsr (p, 2, c.attackMs, c.decayMs, c.sustain, c.releaseMs);
     p.velocitySens[2] = 25;
-    fadeInHigh (p, 2, 80, 96);
+    fadeInHigh (p, 2, 68, 84);
     if (c.sub > 0)
     {
         setOperator (p, 3, 0.5f, 1, c.sub);
@@ -230,8 +231,8 @@ Sound drum (const char* name, Drum kind)
             setOperator (p, 1, 11.1f, 4, 0);
             modulate (p, 1, 0, 60);
             toFilter (p, 0, 70);
-            fadeHigh (p, 0, 72, -72.0f);
-            fadeHigh (p, 1, 72, -72.0f);
+            fadeHigh (p, 0, 78, -72.0f);
+            fadeHigh (p, 1, 78, -72.0f);
             noise (p, 100, 100, 0);
             for (const int unit : { 0, 1, 6 })
                 strike (p, unit, 0.3f, kind == Drum::closedHat ? 110.0f : 520.0f, 40.0f);
@@ -348,9 +349,9 @@ Sound motion (const char* name, const char* category, const MotionChoice& c)
         toFilter (p, unit, unit == 0 || unit == 4 ? 100 : 70);
         adsr (p, unit, c.attackMs, 600.0f, 0.9f, c.releaseMs);
         if (high)
-            fadeInHigh (p, unit, 80, 96);
+            fadeInHigh (p, unit, 68, 84);
         else
-            fadeHigh (p, unit, rich ? 76 : 84, rich ? -48.0f : -12.0f);
+            fadeHigh (p, unit, rich ? 80 : 84, rich ? -40.0f : -12.0f);
     }
     // Modulators whose envelopes cycle while the key is held, at two different lengths, and
     // never far below full: the timbre moves, the level stays.
@@ -421,10 +422,10 @@ Sound riser (const char* name)
     for (const int unit : { 0, 1, 2 })
     {
         toFilter (p, unit, unit == 2 ? 60 : 90);
-        setEnvelope (p, unit, { { 2800.0f, 1.0f, 0.3f }, { 400.0f, 0.0f, kFast } }, 0);
+        setEnvelope (p, unit, { { 2800.0f, 1.0f }, { 400.0f, 0.0f, kFast } }, 0);
     }
     noise (p, 100, 100, 0);
-    setEnvelope (p, 6, { { 2800.0f, 1.0f, 0.4f }, { 400.0f, 0.0f, kFast } }, 0);
+    setEnvelope (p, 6, { { 2800.0f, 1.0f }, { 400.0f, 0.0f, kFast } }, 0);
     // Two octaves of pitch and most of the filter's range over three seconds.
     setGlobal (p, FmxGlobal::pitchEnvAmount, 70);
     setEnvelope (p, 8, { { 1.0f, -0.5f }, { 3000.0f, 0.0f, 0.4f } }, 1);

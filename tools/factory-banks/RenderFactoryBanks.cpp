@@ -10,7 +10,7 @@
 #include "processor/VantuAudioProcessor.h"
 #include "tests/support/AudioRendering.h"
 #include "tests/support/FactoryBar.h"
-#include "tests/support/FactoryFigures.h"
+#include "tests/support/FactoryLibrary.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
