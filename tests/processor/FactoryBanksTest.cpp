@@ -133,6 +133,20 @@ TEST (FactoryBanks, LibraryFigures)
     RecordProperty ("figures", text.toStdString());
 }
 
+// What the plug-in carries is what the bank files hold: a bank written anew is embedded in the
+// next build.
+TEST (FactoryBanks, EmbeddedAsTheFilesHoldThem)
+{
+    for (const char* resource : kBanks)
+    {
+        int size = 0;
+        const void* data = getEmbeddedResource (resource, size);
+        juce::MemoryBlock file;
+        ASSERT_TRUE (juce::File (KOVRA_RESOURCES_DIR).getChildFile (getEmbeddedResourceFileName (resource)).loadFileAsData (file)) << resource;
+        EXPECT_TRUE (file == juce::MemoryBlock (data, static_cast<size_t> (size))) << resource;
+    }
+}
+
 // Four banks of 32, named "Kovra Bank A".."D"; C and D carry an FMX program in every sound
 // and A and B in none. Every name has 1 to 16 printable characters and is unique over all 128
 // sounds, also as a file name in any case, and its first ten characters (the voice name) are

@@ -55,8 +55,6 @@ bool writeSpectrogram (const juce::File& file, const juce::MemoryBlock& bank, in
     signal.resize (signal.size() + static_cast<size_t> (0.1 * kRate), 0.0f);
     const auto soft = bench.play ({ 60 }, 40, 1.0, 1.5).mono();
     signal.insert (signal.end(), soft.begin(), soft.end());
-    if (std::getenv ("DBG_RAW") != nullptr)
-        juce::File (file.getFullPathName() + ".raw").replaceWithData (signal.data(), signal.size() * sizeof (float));
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
@@ -102,18 +100,6 @@ void printRows (const std::vector<Row>& rows, const juce::File& table)
                 << "\t" << library.nearestOf[i] << "\t" << rows[library.nearestIndex[i]].label.trim() << "\n";
         }
         table.replaceWithText (tsv);
-        if (std::getenv ("DBG_CELLS") != nullptr)
-        {
-            juce::String c;
-            for (size_t i = 0; i < rows.size(); ++i)
-            {
-                c << rows[i].label.trim();
-                for (const double v : rows[i].f.cells)
-                    c << "\t" << juce::String (v, 1);
-                c << "\n";
-            }
-            table.withFileExtension ("cells").replaceWithText (c);
-        }
     }
     std::printf ("\nlibrary: median %.1f LUFS, span %.1f dB (5-95 %%), widest %.1f dB from the median\n", library.medianLufs,
                  library.spanDb, [&] {
