@@ -370,7 +370,7 @@ std::vector<Sound> bankD()
     b.push_back (metal ("Wind Bells", "Bell", windBells));
     setLevels (b, {
         { "Mono Bass", 7 }, { "Soft Analog Pad", 36 }, { "Fat Lead", -38 }, { "Ocarina", -49 },
-        { "Deep Kick", -48 }, { "Rim Shot", 64 }, { "Pedal Hat", 38 }, { "Finger Snap", 84 },
+        { "Deep Kick", -48 }, { "Rim Shot", 64 }, { "Pedal Hat", 38 }, { "Finger Snap", 87 },
         { "Evolving Pad", -18 }, { "Temple Bell", 1 }, { "Bright Pluck", -10 }, { "Rubber Bass", -43 },
         { "Brass Stab", 80 }, { "Reed Lead", 61 }, { "Choir Pad", -40 }, { "Solo Voice", -36 },
         { "Ride Cymbal", -59 }, { "Conga", -11 }, { "Tambourine", -6 }, { "Riser FX", -49 },

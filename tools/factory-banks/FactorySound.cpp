@@ -97,10 +97,10 @@ void setLevels (std::vector<Sound>& bank, const std::vector<std::pair<const char
         if (level > cout.maxValue)
             sound.set (xparam::CLGN, std::min (gain + level - cout.maxValue, getExtendedParameterInfo (xparam::CLGN).maxValue));
     }
-    for (const auto& [name, tenths] : levels)
-        if (std::none_of (bank.begin(), bank.end(), [&] (const Sound& s) { return s.name == name; }))
+    for (const auto& entry : levels)
+        if (std::none_of (bank.begin(), bank.end(), [&] (const Sound& s) { return s.name == entry.first; }))
         {
-            std::fprintf (stderr, "no factory sound %s to level\n", name);
+            std::fprintf (stderr, "no factory sound %s to level\n", entry.first);
             std::exit (2);
         }
 }

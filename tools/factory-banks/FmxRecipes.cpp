@@ -426,9 +426,10 @@ Sound riser (const char* name)
     }
     noise (p, 100, 100, 0);
     setEnvelope (p, 6, { { 2800.0f, 1.0f }, { 400.0f, 0.0f, kFast } }, 0);
-    // Two octaves of pitch and most of the filter's range over three seconds.
+    // An octave of pitch and most of the filter's range over three seconds; let go early, it
+    // glides the rest of the way up as it fades.
     setGlobal (p, FmxGlobal::pitchEnvAmount, 70);
-    setEnvelope (p, 8, { { 1.0f, -0.5f }, { 3000.0f, 0.0f, 0.4f } }, 1);
+    setEnvelope (p, 8, { { 1.0f, -0.5f }, { 3000.0f, 0.0f, 0.4f }, { 400.0f, 0.0f } }, 1);
     filter (p, 40, 55, 0, 55);
     setEnvelope (p, 7, { { 3000.0f, 1.0f, 0.4f }, { 400.0f, 0.0f } }, 0);
     keyTrack (p, 7, 0.5f);

@@ -48,12 +48,22 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
     return writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
+// A render's last 10 ms faded out, so that where the picture cuts a ringing tail it shows no
+// click the sound does not have.
+std::vector<float> fadedOut (std::vector<float> x)
+{
+    const size_t n = std::min (x.size(), static_cast<size_t> (0.01 * kRate));
+    for (size_t i = 0; i < n; ++i)
+        x[x.size() - 1 - i] *= static_cast<float> (i) / static_cast<float> (n);
+    return x;
+}
+
 bool writeSpectrogram (const juce::File& file, const juce::MemoryBlock& bank, int slot)
 {
     factoryfigures::SoundBench bench (bank.getData(), bank.getSize(), slot);
-    auto signal = bench.play ({ 60 }, 100, 3.0, 3.5).mono();
+    auto signal = fadedOut (bench.play ({ 60 }, 100, 3.0, 3.5).mono());
     signal.resize (signal.size() + static_cast<size_t> (0.1 * kRate), 0.0f);
-    const auto soft = bench.play ({ 60 }, 40, 1.0, 1.5).mono();
+    const auto soft = fadedOut (bench.play ({ 60 }, 40, 1.0, 1.5).mono());
     signal.insert (signal.end(), soft.begin(), soft.end());
     file.deleteFile();
     juce::FileOutputStream out (file);
