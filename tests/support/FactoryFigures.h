@@ -1,9 +1,9 @@
 #pragma once
 
 #include "processor/VantuAudioProcessor.h"
+#include "tests/support/AliasedShare.h"
 #include "tests/support/LevelContour.h"
 #include "tests/support/Loudness.h"
-#include "tests/support/AliasedShare.h"
 #include "tests/support/PowerSpectrum.h"
 #include "tests/support/ThirdOctaveCells.h"
 
