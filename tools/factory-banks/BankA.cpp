@@ -266,6 +266,7 @@ std::vector<Sound> bankA()
     echo.release = 60;
     echo.echo = 42;
     b.push_back (pluck ("Echo Pluck", "Pluck", echo));
+    // Each sound's level in tenths of a dB, as measured against the rest of the library.
     setLevels (b, {
         { "Tine Piano", 10 }, { "Brass Section", 6 }, { "Round Bass", 60 }, { "Glass Bells", 10 },
         { "Drawbar Organ", -112 }, { "Warm Pad", 8 }, { "Solo Lead", 29 }, { "Nylon Pluck", -21 },

@@ -328,6 +328,7 @@ std::vector<Sound> bankB()
     windFx.voice.lfoAmpDepth = 60;
     windFx.voice.op[4].am (3);
     b.push_back (windFx);
+    // Each sound's level in tenths of a dB, as measured against the rest of the library.
     setLevels (b, {
         { "Stage Tines", 7 }, { "Hard Tines", -37 }, { "Reed Piano", 23 }, { "Fat Brass", 3 },
         { "Soft Horns", 8 }, { "Trumpet", -20 }, { "Finger Bass", 97 }, { "Hollow Bass", 63 },

@@ -302,6 +302,7 @@ std::vector<Sound> bankC()
     shimmer.cutoff = 55;
     shimmer.resonance = 35;
     b.push_back (metal ("Shimmer Bells", "Bell", shimmer));
+    // Each sound's level in tenths of a dB, as measured against the rest of the library.
     setLevels (b, {
         { "Analog Bass", -41 }, { "Filter Pad", -47 }, { "Saw Lead", -47 }, { "Breath Flute", -51 },
         { "Kick Drum", -19 }, { "Snare Drum", 49 }, { "Closed Hat", 7 }, { "Hand Clap", 55 },

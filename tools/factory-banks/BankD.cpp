@@ -368,6 +368,7 @@ std::vector<Sound> bankD()
     windBells.cutoff = 68;
     windBells.resonance = 40;
     b.push_back (metal ("Wind Bells", "Bell", windBells));
+    // Each sound's level in tenths of a dB, as measured against the rest of the library.
     setLevels (b, {
         { "Mono Bass", 7 }, { "Soft Analog Pad", 36 }, { "Fat Lead", -38 }, { "Ocarina", -49 },
         { "Deep Kick", -48 }, { "Rim Shot", 64 }, { "Pedal Hat", 38 }, { "Finger Snap", 87 },
