@@ -5,6 +5,7 @@
 #include "patches/PatchFile.h"
 #include "processor/FactoryContent.h"
 #include "tests/support/FactoryBar.h"
+#include "tests/support/FactoryLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -70,31 +71,86 @@ TEST_P (FactoryBankBar, EverySoundMeetsTheBar)
 
 INSTANTIATE_TEST_SUITE_P (Banks, FactoryBankBar, ::testing::Range (0, 4));
 
-// No two sounds alike on middle C: some third-octave band differs by more than 3 dB.
-TEST (FactoryBanks, NoTwoSoundsAlike)
+// Each sound of the bank at 48 kHz: a held note neither collapses nor turns into a bare sine
+// where the instrument would not, a bell keeps its partials while it rings, no key starts
+// with a step, the top C is free of aliasing, and the riser builds.
+TEST_P (FactoryBankBar, EverySoundIsCleanAndAlive)
 {
-    std::vector<std::pair<juce::String, std::array<double, factorybar::kBands>>> sounds;
+    using namespace factoryfigures;
+    int size = 0;
+    const void* data = getEmbeddedResource (kBanks[GetParam()], size);
+    for (int slot = 0; slot < 32; ++slot)
+    {
+        SoundBench bench (data, static_cast<size_t> (size), slot), doubleRate (data, static_cast<size_t> (size), slot, 2.0 * kRate);
+        auto f = measureHeldNote (bench);
+        measureEdges (bench, doubleRate, f);
+        const auto& name = f.name;
+        EXPECT_TRUE (f.category == "FX" || f.deepestDipDb <= kDeepestDipDb) << name << " falls " << f.deepestDipDb << " dB and comes back";
+        EXPECT_FALSE (mustKeepOvertones (f.category) && f.sineBody()) << name << ": " << f.bodyShare << " of 0.25-1 s at or below the fundamental";
+        EXPECT_TRUE (f.category != "Bell" || ! f.ringsLate() || f.overtoneShare >= kLeastOvertoneShare) << name << " rings on as a sine";
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LE (f.onsetStepDb[k], kLargestOnsetStepDb) << name << " at C" << (k == 0 ? 2 : k == 1 ? 4 : 7);
+        EXPECT_LT (f.aliasingDb, kMostAliasingDb) << name;
+        EXPECT_TRUE (name != "Riser FX" || f.buildDb >= kLeastBuildDb) << name << " grows only " << f.buildDb << " dB";
+    }
+}
+
+// The library at 48 kHz: every sound within 3 dB of the median loudness, every pair at least
+// 5 dB apart, few sine bodies, and velocity in the timbre of what is struck, plucked and
+// blown. Prints the library's figures.
+TEST (FactoryBanks, LibraryFigures)
+{
+    using namespace factoryfigures;
+    std::vector<Figures> sounds;
     for (int bank = 0; bank < 4; ++bank)
+    {
+        int size = 0;
+        const void* data = getEmbeddedResource (kBanks[bank], size);
         for (int slot = 0; slot < 32; ++slot)
         {
-            auto p = playing (bank);  // nothing left of the sound before
-            factorybar::Player player (*p);
-            sounds.emplace_back (p->getProgramName (slot), factorybar::middleCBands (*p, slot, player));
+            SoundBench bench (data, static_cast<size_t> (size), slot);
+            sounds.push_back (measureHeldNote (bench));
+            measureDynamics (bench, sounds.back());
         }
+    }
+    const auto library = summarise (sounds);
     for (size_t i = 0; i < sounds.size(); ++i)
+    {
+        EXPECT_NEAR (sounds[i].levelLufs, library.medianLufs, kLevelToleranceDb) << sounds[i].name;
         for (size_t j = i + 1; j < sounds.size(); ++j)
-        {
-            double distance = 0.0;
-            for (int b = 0; b < factorybar::kBands; ++b)
-                distance = std::max (distance, std::fabs (sounds[i].second[static_cast<size_t> (b)] - sounds[j].second[static_cast<size_t> (b)]));
-            EXPECT_GT (distance, 3.0) << sounds[i].first << " and " << sounds[j].first;
-        }
+            EXPECT_GE (cells::distance (sounds[i].cells, sounds[j].cells), kFewestDb) << sounds[i].name << " and " << sounds[j].name;
+    }
+    EXPECT_LE (library.sineBodies, kMostSineBodies);
+    EXPECT_GE (library.velocityShift, kLeastVelocityShift);
+
+    const auto text = juce::String::formatted (
+        "loudness median %.1f LUFS, span %.1f dB (5-95 %%); nearest pair %.1f dB (%s / %s); deepest dip %.1f dB (%s); "
+        "sine bodies %d; velocity shift %.2f octave",
+        library.medianLufs, library.spanDb, library.nearestDb, sounds[library.nearestA].name.toRawUTF8(),
+        sounds[library.nearestB].name.toRawUTF8(), library.deepestDipDb, sounds[library.deepestDipIndex].name.toRawUTF8(),
+        library.sineBodies, library.velocityShift);
+    std::printf ("factory library: %s\n", text.toRawUTF8());
+    RecordProperty ("figures", text.toStdString());
+}
+
+// What the plug-in carries is what the bank files hold: a bank written anew is embedded in the
+// next build.
+TEST (FactoryBanks, EmbeddedAsTheFilesHoldThem)
+{
+    for (const char* resource : kBanks)
+    {
+        int size = 0;
+        const void* data = getEmbeddedResource (resource, size);
+        juce::MemoryBlock file;
+        ASSERT_TRUE (juce::File (KOVRA_RESOURCES_DIR).getChildFile (getEmbeddedResourceFileName (resource)).loadFileAsData (file)) << resource;
+        EXPECT_TRUE (file == juce::MemoryBlock (data, static_cast<size_t> (size))) << resource;
+    }
 }
 
 // Four banks of 32, named "Kovra Bank A".."D"; C and D carry an FMX program in every sound
 // and A and B in none. Every name has 1 to 16 printable characters and is unique over all 128
 // sounds, also as a file name in any case, and its first ten characters (the voice name) are
-// unique within its bank; every sound has a category.
+// unique within its bank; every sound has a category, and one that names what it is.
 TEST (FactoryBanks, CompleteAndWellNamed)
 {
     std::set<juce::String> names, fileNames;
@@ -115,6 +171,7 @@ TEST (FactoryBanks, CompleteAndWellNamed)
             EXPECT_TRUE (fileNames.insert (juce::File::createLegalFileName (name).toLowerCase()).second) << name;
             EXPECT_TRUE (voiceNames.insert (juce::String (name).substring (0, 10).toLowerCase().trimEnd().toStdString()).second) << name;
             EXPECT_NE (std::find (categories.begin() + 1, categories.end(), record.category), categories.end()) << name;
+            EXPECT_NE (record.category, "Other") << name << " says what it is";
             EXPECT_EQ (record.operatorMask, 63);
             if (index < 2)
             {

@@ -1,3 +1,4 @@
+#include "ProcessorTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "ui/KovraPages.h"
@@ -145,6 +146,7 @@ TEST (FmPage, MetersRiseAtOnceAndFallByFourFifths)
     EXPECT_GE (row.getMeterLevel(), 0.0f);
 
     // A held note of the init voice: OP1 sounds, OP2 is at level 0.
+    kovratest::installInitVoiceBank (r.p);
     r.p.prepareToPlay (44100.0, 512);
     juce::AudioBuffer<float> audio (2, 512);
     juce::MidiBuffer midi;

@@ -12,20 +12,23 @@ std::vector<Sound> bankD()
 
     AnalogChoice mono;
     mono.oscillators = 1;
-    mono.cutoff = 25;
-    mono.resonance = 55;
+    mono.cutoff = 32;
+    mono.resonance = 65;
     mono.envAmount = 55;
     mono.filterDecayMs = 300.0f;
-    mono.filterSustain = 0.25f;
+    mono.filterSustain = 0.35f;
+    mono.decayMs = 500.0f;
+    mono.sustain = 0.4f;
     mono.attackMs = 1.0f;
     mono.releaseMs = 90.0f;
-    mono.sub = 60;
-    mono.bite = 15;
+    mono.sub = 30;
+    mono.bite = 40;
+    mono.velocity = 45;
     b.push_back (analog ("Mono Bass", "Bass", mono));
 
     AnalogChoice softPad;
     softPad.wave = 8;
-    softPad.detuneHz = 0.9f;
+    softPad.detuneHz = 0.4f;
     softPad.cutoff = 45;
     softPad.resonance = 15;
     softPad.envAmount = 20;
@@ -36,14 +39,15 @@ std::vector<Sound> bankD()
     softPad.sustain = 0.9f;
     softPad.releaseMs = 1400.0f;
     softPad.voices = 2;
-    softPad.lfoToCutoff = 12;
+    softPad.lfoToCutoff = 8;
     softPad.reverb = 45;
     b.push_back (analog ("Soft Analog Pad", "Pad", softPad));
 
     AnalogChoice fat;
     fat.oscillators = 3;
     fat.detuneHz = 2.2f;
-    fat.cutoff = 62;
+    fat.cutoff = 66;
+    fat.sub = 50;
     fat.resonance = 40;
     fat.envAmount = 30;
     fat.releaseMs = 250.0f;
@@ -67,15 +71,15 @@ std::vector<Sound> bankD()
     // A snare with the noise band higher and shorter: the rim.
     Sound rim = drum ("Rim Shot", Drum::snare);
     setGlobal (*rim.fmx, xdsp::FmxGlobal::filterCutoff, 88);
-    rim.fmx->envelopes[6].time[1] = 60.0f;
+    rim.fmx->envelopes[6].time[1] = 120.0f;
     rim.fmx->ratio[1] = 2.3f;
     b.push_back (rim);
 
-    Sound tight = drum ("Tight Hat", Drum::closedHat);
-    setGlobal (*tight.fmx, xdsp::FmxGlobal::filterCutoff, 84);
+    Sound pedal = drum ("Pedal Hat", Drum::closedHat);
+    setGlobal (*pedal.fmx, xdsp::FmxGlobal::filterCutoff, 81);
     for (const int unit : { 0, 1, 6 })
-        tight.fmx->envelopes[unit].time[1] = 30.0f;
-    b.push_back (tight.set (xparam::CLGN, 120));
+        pedal.fmx->envelopes[unit].time[1] = 60.0f;
+    b.push_back (pedal.set (xparam::CLGN, 120));
 
     // One burst of noise, higher: a snap rather than a clap.
     Sound snap = drum ("Finger Snap", Drum::shaker);
@@ -90,7 +94,7 @@ std::vector<Sound> bankD()
     evolving.depth = 40;
     evolving.ratio = 3;
     evolving.cutoff = 50;
-    evolving.lfoToCutoff = 25;
+    evolving.lfoToCutoff = 10;
     evolving.lfoRate = 18;
     evolving.attackMs = 1200.0f;
     evolving.releaseMs = 1800.0f;
@@ -110,16 +114,17 @@ std::vector<Sound> bankD()
     AnalogChoice bright;
     bright.wave = 9;
     bright.oscillators = 2;
-    bright.cutoff = 45;
-    bright.resonance = 50;
+    bright.cutoff = 64;
+    bright.resonance = 20;
     bright.envAmount = 50;
     bright.filterDecayMs = 300.0f;
     bright.filterSustain = 0.05f;
     bright.attackMs = 1.0f;
-    bright.decayMs = 900.0f;
+    bright.decayMs = 2000.0f;
     bright.sustain = 0.0f;
     bright.releaseMs = 400.0f;
-    bright.echo = 20;
+    bright.echo = 12;
+    bright.velocity = 45;
     b.push_back (analog ("Bright Pluck", "Pluck", bright));
 
     AnalogChoice rubber;
@@ -134,6 +139,7 @@ std::vector<Sound> bankD()
     rubber.attackMs = 1.0f;
     rubber.releaseMs = 100.0f;
     rubber.sub = 80;
+    rubber.velocity = 45;
     b.push_back (analog ("Rubber Bass", "Bass", rubber));
 
     AnalogChoice stab;
@@ -148,6 +154,7 @@ std::vector<Sound> bankD()
     stab.sustain = 0.3f;
     stab.releaseMs = 200.0f;
     stab.bite = 20;
+    stab.velocity = 45;
     b.push_back (analog ("Brass Stab", "Brass", stab));
 
     AnalogChoice reed;
@@ -166,6 +173,8 @@ std::vector<Sound> bankD()
 
     BreathChoice choir;
     choir.formantWave = 19;
+    choir.toneLevel = 66;
+    choir.formantLevel = 80;
     choir.noise = 30;
     choir.noiseBand = 58;
     choir.vibrato = 10;
@@ -173,17 +182,19 @@ std::vector<Sound> bankD()
     choir.releaseMs = 900.0f;
     choir.voices = 3;
     choir.chorus = 35;
-    choir.reverb = 45;
+    choir.reverb = 16;
     b.push_back (breath ("Choir Pad", "Vox", choir));
 
     BreathChoice ooh;
     ooh.wave = 6;
     ooh.formantWave = 23;
+    ooh.toneLevel = 64;
+    ooh.formantLevel = 80;
     ooh.noise = 20;
     ooh.noiseBand = 50;
     ooh.vibrato = 16;
     ooh.attackMs = 120.0f;
-    b.push_back (breath ("Vocal Ooh", "Vox", ooh));
+    b.push_back (breath ("Solo Voice", "Vox", ooh));
 
     // An open hat that rings for a second and a half with more metal in it.
     Sound ride = drum ("Ride Cymbal", Drum::openHat);
@@ -197,25 +208,11 @@ std::vector<Sound> bankD()
     setGlobal (*conga.fmx, xdsp::FmxGlobal::transpose, 0);
     setGlobal (*conga.fmx, xdsp::FmxGlobal::pitchEnvAmount, 20);
     conga.fmx->envelopes[0].time[1] = 260.0f;
-    b.push_back (conga);
+    b.push_back (conga.set (xparam::RVMX, 0));
 
-    // A shaker with jingles: metallic operators beside the noise.
-    Sound tambourine = drum ("Tambourine", Drum::shaker);
-    setOperator (*tambourine.fmx, 0, 9.7f, 4, 0);
-    setOperator (*tambourine.fmx, 1, 13.3f, 4, 0);
-    modulate (*tambourine.fmx, 1, 0, 55);
-    tambourine.fmx->matrix[0][xdsp::FmxMatrix::toZ] = 90;
-    tambourine.fmx->envelopes[0] = tambourine.fmx->envelopes[6];
-    tambourine.fmx->envelopes[1] = tambourine.fmx->envelopes[6];
-    b.push_back (tambourine.set (xparam::CLGN, 50));
+    b.push_back (drum ("Tambourine", Drum::tambourine));
 
-    // The laser turned round: the pitch rises into the note.
-    Sound riser = drum ("Riser FX", Drum::zap);
-    setEnvelope (*riser.fmx, 8, { { 0.1f, -1.0f }, { 900.0f, 0.0f, 0.2f } }, 1);
-    riser.fmx->envelopes[0].time[1] = 1600.0f;
-    riser.fmx->envelopes[1].time[1] = 1600.0f;
-    riser.set (xparam::DLMX, 30).set (xparam::DLFB, 45);
-    b.push_back (riser);
+    b.push_back (riser ("Riser FX"));
 
     MotionChoice step;
     step.loopMs = 180.0f;
@@ -244,13 +241,14 @@ std::vector<Sound> bankD()
     AnalogChoice squelch;
     squelch.oscillators = 1;
     squelch.wave = 8;
-    squelch.cutoff = 18;
+    squelch.cutoff = 26;
     squelch.resonance = 85;
     squelch.envAmount = 75;
     squelch.filterDecayMs = 220.0f;
-    squelch.filterSustain = 0.1f;
+    squelch.filterSustain = 0.25f;
     squelch.attackMs = 1.0f;
     squelch.releaseMs = 70.0f;
+    squelch.velocity = 45;
     b.push_back (analog ("Squelch Bass", "Bass", squelch));
 
     AnalogChoice funk;
@@ -266,6 +264,7 @@ std::vector<Sound> bankD()
     funk.decayMs = 300.0f;
     funk.sustain = 0.5f;
     funk.releaseMs = 120.0f;
+    funk.velocity = 45;
     b.push_back (analog ("Funk Wah", "Keys", funk));
 
     AnalogChoice thunder;
@@ -285,7 +284,7 @@ std::vector<Sound> bankD()
     b.push_back (analog ("Thunder FX", "FX", thunder));
 
     AnalogChoice strings;
-    strings.oscillators = 3;
+    strings.oscillators = 2;
     strings.wave = 9;
     strings.detuneHz = 1.6f;
     strings.cutoff = 50;
@@ -326,15 +325,15 @@ std::vector<Sound> bankD()
 
     AnalogChoice soft;
     soft.wave = 6;
-    soft.oscillators = 2;
+    soft.oscillators = 1;
     soft.detuneHz = 0.5f;
     soft.cutoff = 70;
     soft.resonance = 10;
     soft.envAmount = 10;
     soft.attackMs = 40.0f;
     soft.releaseMs = 300.0f;
-    soft.echo = 25;
-    Sound softLead = analog ("Soft Lead", "Lead", soft);
+    soft.echo = 15;
+    Sound softLead = analog ("Soft Lead", "Lead", soft).set (xparam::CHMX, 25);
     vibrato (*softLead.fmx, 14, 52, 50);
     b.push_back (softLead);
 
@@ -347,6 +346,7 @@ std::vector<Sound> bankD()
     sine.attackMs = 3.0f;
     sine.releaseMs = 120.0f;
     sine.sub = 70;
+    sine.velocity = 45;
     b.push_back (analog ("Sine Bass", "Bass", sine));
 
     BreathChoice bamboo;
@@ -368,6 +368,17 @@ std::vector<Sound> bankD()
     windBells.cutoff = 68;
     windBells.resonance = 40;
     b.push_back (metal ("Wind Bells", "Bell", windBells));
+    // Each sound's level in tenths of a dB, as measured against the rest of the library.
+    setLevels (b, {
+        { "Mono Bass", 7 }, { "Soft Analog Pad", 36 }, { "Fat Lead", -38 }, { "Ocarina", -49 },
+        { "Deep Kick", -48 }, { "Rim Shot", 64 }, { "Pedal Hat", 38 }, { "Finger Snap", 87 },
+        { "Evolving Pad", -18 }, { "Temple Bell", 1 }, { "Bright Pluck", -10 }, { "Rubber Bass", -43 },
+        { "Brass Stab", 80 }, { "Reed Lead", 61 }, { "Choir Pad", -40 }, { "Solo Voice", -36 },
+        { "Ride Cymbal", -59 }, { "Conga", -11 }, { "Tambourine", -6 }, { "Riser FX", -49 },
+        { "Step Motion", -112 }, { "Ice Drone", 7 }, { "Squelch Bass", -131 }, { "Funk Wah", 104 },
+        { "Thunder FX", -79 }, { "Warm Strings", -16 }, { "Plucked Glass", -14 }, { "Space Drone", -58 },
+        { "Soft Lead", -7 }, { "Sine Bass", -30 }, { "Bamboo Flute", -65 }, { "Wind Bells", 0 }
+    });
     return b;
 }
 } // namespace factory

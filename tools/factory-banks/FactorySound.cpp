@@ -6,6 +6,7 @@
 #include "patches/Dx7InitVoice.h"
 #include "patches/Dx7VoiceName.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,6 +72,37 @@ void writeVoiceBytes (const Voice& v, const std::string& name, uint8_t* bytes)
     bytes[global::kPitchModSensitivity] = checked (v.pitchModSens, 7, "pitch mod sensitivity");
     bytes[global::kTranspose] = checked (v.transpose, 48, "transpose");
     packVoiceName (name, bytes + global::kName);
+}
+
+void setLevels (std::vector<Sound>& bank, const std::vector<std::pair<const char*, int>>& levels)
+{
+    const auto& cout = getExtendedParameterInfo (xparam::COUT);
+    for (auto& sound : bank)
+    {
+        const auto entry = std::find_if (levels.begin(), levels.end(), [&] (const auto& l) { return sound.name == l.first; });
+        if (entry == levels.end())
+        {
+            std::fprintf (stderr, "factory sound %s has no level\n", sound.name.c_str());
+            std::exit (2);
+        }
+        int level = cout.defaultValue, gain = 0;
+        for (const auto& [row, value] : sound.settings)
+            if (row == xparam::COUT)
+                level = value;
+            else if (row == xparam::CLGN)
+                gain = value;
+        level += entry->second;
+        sound.set (xparam::COUT, std::clamp (level, cout.minValue, cout.maxValue));
+        // Beyond the master level's top, the limiter's gain brings up the rest.
+        if (level > cout.maxValue)
+            sound.set (xparam::CLGN, std::min (gain + level - cout.maxValue, getExtendedParameterInfo (xparam::CLGN).maxValue));
+    }
+    for (const auto& entry : levels)
+        if (std::none_of (bank.begin(), bank.end(), [&] (const Sound& s) { return s.name == entry.first; }))
+        {
+            std::fprintf (stderr, "no factory sound %s to level\n", entry.first);
+            std::exit (2);
+        }
 }
 
 xdsp::PatchRecord recordOf (const Sound& sound)

@@ -47,6 +47,10 @@ struct Operator
     Operator& det (int d) { detune = d; return *this; }
     Operator& keyRate (int r) { rateScaling = r; return *this; }
     Operator& am (int a) { ampMod = a; return *this; }
+    // Softer from F4 up, linearly: `depth` 40 takes 24 dB off at C7. How FM sounds keep their
+    // highest keys clean: a modulator's sidebands, or a carrier's high ratio, would otherwise
+    // run past the top of the band there.
+    Operator& fadeHigh (int depth) { return scale (48, 0, 0, depth, 0); }
     // Level scaling around the break point: depth and curve below it and above it.
     Operator& scale (int point, int left, int lCurve, int right, int rCurve)
     {
@@ -91,6 +95,12 @@ struct Sound
         return *this;
     }
 };
+
+// Every sound's master level moved by its entry (tenths of a dB), so that the bank's sounds
+// sit at one loudness: sustained sounds by the BS.1770 loudness of a C major chord, struck
+// and plucked ones by its loudest 400 ms. A name the bank lacks, or a sound without an entry,
+// is a mistake in the bank's code: the generator stops.
+void setLevels (std::vector<Sound>& bank, const std::vector<std::pair<const char*, int>>& levels);
 
 // The record a bank stores for the sound: the voice with all operators on, the extended
 // values from their defaults with the sound's settings applied, the default user wave, and

@@ -7,8 +7,9 @@
 // alone cannot do.
 namespace factory
 {
-// Subtractive: detuned sawtooth or pulse operators into the Z filter, whose cutoff an
-// envelope sweeps; optional sub operator, FM bite and noise.
+// Subtractive: sawtooth or pulse operators a little apart into the Z filter, whose cutoff an
+// envelope sweeps; optional sub operator, FM bite and noise, and a low-pass that velocity
+// opens.
 struct AnalogChoice
 {
     int wave = 5;               // 5 sawtooth, 4 rounded square, 8 pulse-like
@@ -24,9 +25,12 @@ struct AnalogChoice
     int bite = 0;               // FM from a decaying operator at ratio 2
     int noise = 0;              // noise into the filter
     int lfoToCutoff = 0;        // LFO 1 on the cutoff
-    int voices = 1;
+    int voices = 1;             // unison layers
+    int spread = 10;            // their detune
     int echo = 0;
     int reverb = 15;
+    int velocity = 0;           // how far velocity opens the voice's low-pass (0: none)
+    int velocityCutoff = 70;    // where that low-pass sits before velocity opens it
 };
 Sound analog (const char* name, const char* category, const AnalogChoice& c);
 
@@ -41,6 +45,7 @@ enum class Drum
     clap,
     tom,
     shaker,
+    tambourine,
     zap,
 };
 Sound drum (const char* name, Drum kind);
@@ -51,13 +56,15 @@ struct BreathChoice
 {
     int wave = 1;              // the tone's wave
     int formantWave = 0;       // 19..25 formant waves, 0 none
+    int toneLevel = 75;
+    int formantLevel = 60;     // a voice's formants stand above its fundamental
     int noise = 60;            // breath noise
     int noiseBand = 60;        // band-pass centre of the breath, 0..100
     int vibrato = 15;          // LFO 1 on pitch
     float attackMs = 80.0f, releaseMs = 300.0f;
     int voices = 1;
     int chorus = 20;
-    int reverb = 30;
+    int reverb = 14;
 };
 Sound breath (const char* name, const char* category, const BreathChoice& c);
 
@@ -94,4 +101,8 @@ struct MetalChoice
     int reverb = 35;
 };
 Sound metal (const char* name, const char* category, const MetalChoice& c);
+
+// A build-up for the end of a phrase: noise and a sawtooth whose pitch, filter and level
+// climb for three seconds while the key is held.
+Sound riser (const char* name);
 } // namespace factory
