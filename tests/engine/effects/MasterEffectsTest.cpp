@@ -373,6 +373,31 @@ TEST (MasterEffects, ShelvesReachTheirGains)
     }
 }
 
+// A tail through a shelf leaves its samples at 0 but a rounding error carried for good: the
+// shelf then counts as at rest (the chain passes it by in silence), and running it on
+// silence indeed changes nothing.
+TEST (MasterEffects, ShelfLeftWithACarriedErrorRests)
+{
+    const auto tables = std::make_unique<xdsp::DspTables>();
+    for (const auto* record : { &tables->lowShelfTable()[30], &tables->highShelfTable()[23], &tables->lowShelfTable()[0] })
+    {
+        xdsp::FxShelf shelf;
+        Lcg lcg;
+        for (int i = 0; i < 2000; ++i)
+            shelf.process (lcg.noise (kUnity / 4), *record);
+        int i = 0;
+        for (; i < 44100 && ! shelf.atRest(); ++i)
+            shelf.process (0, *record);
+        ASSERT_TRUE (shelf.atRest());
+        EXPECT_NE (shelf.error, 0);  // the case the rest test must let through
+        const xdsp::FxShelf before = shelf;
+        for (int k = 0; k < 100; ++k)
+            ASSERT_EQ (shelf.process (0, *record), 0);
+        EXPECT_EQ (shelf.error, before.error);
+        EXPECT_TRUE (shelf.atRest());
+    }
+}
+
 TEST (MasterEffects, WidthSetsTheSideSignal)
 {
     struct Case
