@@ -29,7 +29,7 @@ struct FxChorus
     // rings that hold only zeros changes no sample and no slot, so only the counters move.
     void process (int32_t* l, int32_t* r, int count, const Settings& s, bool inputSilent) noexcept
     {
-        if (inputSilent && left.allZero() && right.allZero())
+        if (inputSilent && restsOnSilence())
         {
             left.writeZerosToSilentRing (count);
             right.writeZerosToSilentRing (count);
@@ -56,6 +56,9 @@ struct FxChorus
         left.countWrites (count, inputSilent);
         right.countWrites (count, inputSilent);
     }
+
+    // Whether a silent block changes no sample and no slot: the rings hold only zeros.
+    bool restsOnSilence() const noexcept { return left.allZero() && right.allZero(); }
 
 private:
     static int32_t tap (const FxRing& ring, int32_t x, int32_t sweep, const Settings& s) noexcept

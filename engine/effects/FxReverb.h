@@ -9,7 +9,9 @@
 namespace xdsp
 {
 // Stereo reverb: a pre-delay, eight damped feedback combs per channel in parallel, then four
-// allpasses per channel in series (the public-domain Freeverb tuning).
+// allpasses per channel in series (the public-domain Freeverb tuning). What goes back into a
+// line is rounded towards zero and each comb's damping towards its line, so a tail dies
+// away to exactly 0; rounded down, the lines kept a few negative steps circulating for ever.
 struct FxReverb
 {
     static constexpr int kCombs = 8;
@@ -98,8 +100,10 @@ private:
     static int32_t comb (Comb& c, int32_t input, const Settings& s) noexcept
     {
         const int32_t o = c.line[static_cast<size_t> (c.position)];
-        c.damp = fixed::saturate32 ((static_cast<int64_t> (c.damp) * s.damp1 + static_cast<int64_t> (o) * s.damp2) >> 15);
-        c.line[static_cast<size_t> (c.position)] = fixed::saturate32 (input + ((static_cast<int64_t> (c.damp) * s.feedback) >> 15));
+        // (state * damp1 + o * damp2) >> 15 with damp1 + damp2 = 2^15, the step rounded
+        // towards o.
+        c.damp = fixed::saturate32 (fixed::onePoleStep<15> (c.damp, o, s.damp2));
+        c.line[static_cast<size_t> (c.position)] = fixed::saturate32 (input + fixed::shiftTowardZero<15> (static_cast<int64_t> (c.damp) * s.feedback));
         if (++c.position == static_cast<int32_t> (c.line.size()))
             c.position = 0;
         return o;
@@ -108,7 +112,7 @@ private:
     static int32_t allpass (Allpass& a, int32_t x) noexcept
     {
         const int32_t o = a.line[static_cast<size_t> (a.position)];
-        a.line[static_cast<size_t> (a.position)] = fixed::saturate32 (static_cast<int64_t> (x) + (o >> 1));
+        a.line[static_cast<size_t> (a.position)] = fixed::saturate32 (static_cast<int64_t> (x) + fixed::shiftTowardZero<1> (o));
         if (++a.position == static_cast<int32_t> (a.line.size()))
             a.position = 0;
         return fixed::saturate32 (static_cast<int64_t> (o) - x);

@@ -221,6 +221,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
 
     if (delay.smoothedTime == 0)
         delay.smoothedTime = delaySettings.target;
+    rested = false;
     if (count < 1)
         return true;
 
@@ -234,6 +235,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     // position) moved as running it would have. A stage that runs anyway may make sound of
     // silence (a tail), so the block is looked at again after it.
     bool silent = isSilent (left, right, count);
+    bool passedBy = silent;  // every stage passed by so far
     const auto ranOnSilence = [&silent, left, right, count] {
         if (silent)
             silent = isSilent (left, right, count);
@@ -255,6 +257,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
 
     if (filterOn && ! (silent && filterLeft.atRest() && filterRight.atRest()))
     {
+        passedBy = false;
         runLocally (filterLeft, filterRight, left, right, count);
         ranOnSilence();
     }
@@ -264,6 +267,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
                              && (! airOn || (airLeft.atRest() && airRight.atRest()));
     if ((bodyOn || airOn) && ! (silent && shelvesRest))
     {
+        passedBy = false;
         if (bodyOn && airOn)
         {
             FxShelf* const shelves[4] = { &bodyLeft, &bodyRight, &airLeft, &airRight };
@@ -276,6 +280,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         ranOnSilence();
     }
 
+    passedBy = passedBy && chorus.restsOnSilence();
     chorus.process (left, right, count, chorusSettings, silent);
     if (chorusSettings.on)
         ranOnSilence();
@@ -292,6 +297,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     {
         if (delayMix >= 1 || delayFeedback >= 1)
         {
+            passedBy = passedBy && delay.restsOnSilence();
             delayKernels->run (delay, left, right, count, delaySettings, silent);
             if (delayMix >= 1)
                 ranOnSilence();
@@ -299,6 +305,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
 
         if (reverbMix >= 1)
         {
+            passedBy = false;
             reverb.process (left, right, count, reverbSettings);
             ranOnSilence();
         }
@@ -323,6 +330,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
 
         if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
         {
+            passedBy = false;
             outputKernels->outputStage (outputLeft, outputRight, left, right, count, outputSettings);
             ranOnSilence();
         }
@@ -331,9 +339,11 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     if (silent && limiter.restsOnSilence (limiterSettings))
     {
         limiter.passSilence (count, limiterOn);
+        rested = passedBy;
         return true;
     }
     outputKernels->limit (limiter, left, right, count, limiterSettings, limiterOn);
+    rested = false;
     return false;
 }
 } // namespace xdsp

@@ -101,9 +101,10 @@ KOVRA_AVX2 int32_t blockerSteps (const int32_t* in, int32_t* steps, int count, i
 
 // The DC blocker and the low-pass of one channel, as FxOutputChannel runs them. Within the
 // conditions stageFits checks, accumulator >> 11 stays far inside int32 and the low-pass step
-// lowPass + ((c * (x - lowPass)) >> 30) lands between lowPass and x, so neither needs
-// saturating, and the step equals ((2^30 - c) * lowPass + c * x) >> 30, whose chain from one
-// sample to the next is a single product.
+// fixed::onePoleStep<30> (lowPass, x, c) lands between lowPass and x, so neither needs
+// saturating, and the step equals ((2^30 - c) * lowPass + c * x + r) >> 30, with r = 2^30 - 1
+// when x lies above lowPass (the step rounded up, towards x) and 0 otherwise: its chain from
+// one sample to the next is a single product.
 struct ChannelFilters
 {
     int64_t accumulator;
@@ -114,7 +115,8 @@ struct ChannelFilters
     int32_t next (int32_t step, int64_t keep, int64_t coefficient) noexcept
     {
         accumulator += static_cast<int64_t> (step) * 2048 - (accumulator >> 11);
-        lowPass = (keep * lowPass + coefficient * (accumulator >> 11)) >> 30;
+        const int64_t x = accumulator >> 11;
+        lowPass = (keep * lowPass + coefficient * x + (x > lowPass ? kUnityQ30 - 1 : 0)) >> 30;
         return static_cast<int32_t> (lowPass);
     }
 };
@@ -242,8 +244,8 @@ KOVRA_AVX2 void sendThenStageOf (FxDelay& d, const FxDelay::Settings& ds, FxOutp
         int64_t echoLeft = d.dampLeft, echoRight = d.dampRight;
         for (int i = 0; i < n; ++i)
         {
-            echoLeft = damping.next (echoLeft, weighedLeft[i]);
-            echoRight = damping.next (echoRight, weighedRight[i]);
+            echoLeft = damping.next (echoLeft, dampedLeft[i], weighedLeft[i]);
+            echoRight = damping.next (echoRight, dampedRight[i], weighedRight[i]);
             dampedLeft[i] = static_cast<int32_t> (echoLeft);
             dampedRight[i] = static_cast<int32_t> (echoRight);
             lowLeft[i] = state.left.next (stepsLeft[i], state.keep, state.coefficient);

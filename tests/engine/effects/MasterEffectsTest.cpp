@@ -398,6 +398,67 @@ TEST (MasterEffects, ShelfLeftWithACarriedErrorRests)
     }
 }
 
+// A sound's tail, then silence: every stage comes back to exactly 0 and the whole chain to
+// rest (each stage passed by), and stays there, within a bounded time. With its roundings
+// all down, the output stage's low-pass, the delay's loop, the reverb's lines and the global
+// filter each kept a small value for ever, and with it the chain running.
+TEST (MasterEffects, ATailDiesAwayToExactZerosAndTheChainRests)
+{
+    struct Case
+    {
+        const char* name;
+        void (*setUp) (Chain&);
+        double withinSeconds;
+    };
+    const Case cases[] = {
+        { "defaults", [] (Chain&) {}, 10.0 },
+        { "delay heard, stereo, undamped", [] (Chain& c) {
+              c.ext[xparam::DLMX] = 50;
+              c.ext[xparam::DLFB] = 80;
+              c.ext[xparam::DLPP] = 0;
+              c.ext[xparam::DLDP] = 0;
+          }, 35.0 },
+        { "resonant global filter", [] (Chain& c) { c.cutoffMilli = 700; c.resonanceMilli = 1000; }, 10.0 },
+        { "low global filter", [] (Chain& c) { c.cutoffMilli = 0; }, 10.0 },
+    };
+    constexpr int kRate = 48000;
+    constexpr int kBlock = 512;
+    for (const Case& c : cases)
+        for (const double tone : { 0.011, 0.014 })  // tails that end on either side of 0
+        {
+            Chain chain (kRate);
+            c.setUp (chain);
+            Stereo sound (kRate / 2);
+            for (size_t i = 0; i < sound.left.size(); ++i)
+            {
+                const double envelope = std::exp (-static_cast<double> (i) / 3000.0) * 0.3 * kUnity;
+                sound.left[i] = static_cast<int32_t> (envelope * std::sin (tone * static_cast<double> (i)));
+                sound.right[i] = static_cast<int32_t> (envelope * std::sin (1.3 * tone * static_cast<double> (i) + 1.0));
+            }
+            chain.run (sound);
+
+            const int limit = static_cast<int> (c.withinSeconds * kRate / kBlock);
+            const int after = kRate / kBlock;  // it stays so for a second more
+            int restedFrom = -1;
+            Stereo block (kBlock);
+            for (int b = 0; b < limit + after && (restedFrom < 0 || b < restedFrom + after); ++b)
+            {
+                std::fill (block.left.begin(), block.left.end(), 0);
+                std::fill (block.right.begin(), block.right.end(), 0);
+                const bool silent = chain.fx->process (block.left.data(), block.right.data(), kBlock, chain.ext,
+                                                       chain.tempoBpm10, chain.cutoffMilli, chain.resonanceMilli,
+                                                       chain.outputGain, chain.tremoloGain, chain.panPosition);
+                const bool rests = silent && chain.fx->restedLastBlock() && firstNonZero (block.left) == SIZE_MAX
+                                   && firstNonZero (block.right) == SIZE_MAX;
+                if (restedFrom >= 0)
+                    ASSERT_TRUE (rests) << c.name << " " << tone << ": left rest at block " << b;
+                else if (rests)
+                    restedFrom = b;
+            }
+            ASSERT_GE (restedFrom, 0) << c.name << " " << tone << ": still not at rest after " << c.withinSeconds << " s";
+        }
+}
+
 TEST (MasterEffects, WidthSetsTheSideSignal)
 {
     struct Case
@@ -555,9 +616,9 @@ TEST (MasterEffects, GoldenRenders)
         double soundFrom = 0.0;  // silence before it
     };
     const Case cases[] = {
-        { "defaults", 0x38BBB8FC0C183C2Dull, 44100, [] (Chain&) {}, {} },
-        { "everything on", 0xA0A68DEBF566F377ull, 48000, [] (Chain& c) { c.everythingOn(); }, {} },
-        { "switched on in silence and in sound", 0x3700691AD0E85FBCull, 96000, [] (Chain&) {},
+        { "defaults", 0x2CC2335BEFB77230ull, 44100, [] (Chain&) {}, {} },
+        { "everything on", 0x136644C08AB20B46ull, 48000, [] (Chain& c) { c.everythingOn(); }, {} },
+        { "switched on in silence and in sound", 0x217F8AC93EBC2E94ull, 96000, [] (Chain&) {},
           { { 1.0, [] (Chain& c) { c.ext[xparam::CHMX] = 40; c.ext[xparam::DLMX] = 50; } },
             { 3.6, [] (Chain& c) {
                   c.ext[xparam::RVMX] = 40;
@@ -569,12 +630,12 @@ TEST (MasterEffects, GoldenRenders)
                   c.resonanceMilli = 300;
               } },
             { 3.8, [] (Chain& c) { c.ext[xparam::CLIM] = 1; c.ext[xparam::CHMX] = 0; } } } },
-        { "neutral, then delay and movement", 0xDCF17456F5D26DC6ull, 44100, [] (Chain& c) { c.neutral(); },
+        { "neutral, then delay and movement", 0x4DAEEB4B98048D59ull, 44100, [] (Chain& c) { c.neutral(); },
           { { 0.2, [] (Chain& c) { c.tremoloGain = kUnity / 2; c.panPosition = 700; } },
             { 2.0, [] (Chain& c) { c.ext[xparam::DLFB] = 50; c.ext[xparam::DLMX] = 30; c.ext[xparam::CTRB] = 40; } },
             { 3.7, [] (Chain& c) { c.ext[xparam::DLFB] = 0; c.ext[xparam::CDRV] = 80; c.tremoloGain = kUnity; } } } },
-        { "defaults from a silent start", 0xAC1497DC8F2F5E9Eull, 44100, [] (Chain&) {}, {}, 0.3 },
-        { "everything switched on while silent from the start", 0x6A38DB6D1018E1BEull, 48000, [] (Chain&) {},
+        { "defaults from a silent start", 0xE482F9687009E162ull, 44100, [] (Chain&) {}, {}, 0.3 },
+        { "everything switched on while silent from the start", 0xB901ADA1A2B6C88Bull, 48000, [] (Chain&) {},
           { { 1.0, [] (Chain& c) { c.everythingOn(); } } }, 0.3 },
     };
     const int blockSizes[] = { 512, 64, 1, 300, 37 };
