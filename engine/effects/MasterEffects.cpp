@@ -305,9 +305,14 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
 
         if (reverbMix >= 1)
         {
-            passedBy = false;
-            reverb.process (left, right, count, reverbSettings);
-            ranOnSilence();
+            if (silent && reverb.restsOnSilence())
+                reverb.passSilence (count);
+            else
+            {
+                passedBy = false;
+                reverb.process (left, right, count, reverbSettings);
+                ranOnSilence();
+            }
         }
 
         if (width != 100 && ! silent)

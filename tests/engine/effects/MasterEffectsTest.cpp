@@ -399,9 +399,9 @@ TEST (MasterEffects, ShelfLeftWithACarriedErrorRests)
 }
 
 // A sound's tail, then silence: every stage comes back to exactly 0 and the whole chain to
-// rest (each stage passed by), and stays there, within a bounded time. With its roundings
-// all down, the output stage's low-pass, the delay's loop, the reverb's lines and the global
-// filter each kept a small value for ever, and with it the chain running.
+// rest (each stage passed by, the reverb too), and stays there, within a bounded time. With
+// its roundings all down, the output stage's low-pass, the delay's loop, the reverb's lines
+// and the global filter each kept a small value for ever, and with it the chain running.
 TEST (MasterEffects, ATailDiesAwayToExactZerosAndTheChainRests)
 {
     struct Case
@@ -418,6 +418,8 @@ TEST (MasterEffects, ATailDiesAwayToExactZerosAndTheChainRests)
               c.ext[xparam::DLPP] = 0;
               c.ext[xparam::DLDP] = 0;
           }, 35.0 },
+        { "large reverb", [] (Chain& c) { c.ext[xparam::RVMX] = 60; c.ext[xparam::RVSZ] = 100; }, 20.0 },
+        { "everything on", [] (Chain& c) { c.everythingOn(); }, 20.0 },
         { "resonant global filter", [] (Chain& c) { c.cutoffMilli = 700; c.resonanceMilli = 1000; }, 10.0 },
         { "low global filter", [] (Chain& c) { c.cutoffMilli = 0; }, 10.0 },
     };
@@ -457,6 +459,43 @@ TEST (MasterEffects, ATailDiesAwayToExactZerosAndTheChainRests)
             }
             ASSERT_GE (restedFrom, 0) << c.name << " " << tone << ": still not at rest after " << c.withinSeconds << " s";
         }
+}
+
+// A reverb passed by while it rests (its lines all zeros) plays the next sound exactly as one
+// run through every silent sample.
+TEST (MasterEffects, ReverbPassedByAtRestPlaysOnAsIfRun)
+{
+    constexpr int kRate = 44100;
+    const xdsp::FxReverb::Settings settings { 28443, 5898, 26870, 19660, 0, 30310, 661 };
+    xdsp::FxReverb run, passed;
+    run.prepare (kRate);
+    passed.prepare (kRate);
+    EXPECT_TRUE (passed.restsOnSilence());
+    Lcg lcg;
+    int passedBlocks = 0;
+    for (int b = 0; b < 20 * kRate / 256; ++b)
+    {
+        const bool sound = b < 40 || b > 16 * kRate / 256;
+        Stereo x (256);
+        if (sound)
+            for (size_t i = 0; i < 256; ++i)
+            {
+                x.left[i] = lcg.noise (kUnity / 4);
+                x.right[i] = lcg.noise (kUnity / 4);
+            }
+        Stereo y = x;
+        run.process (x.left.data(), x.right.data(), 256, settings);
+        if (! sound && passed.restsOnSilence())
+        {
+            passed.passSilence (256);
+            ++passedBlocks;
+        }
+        else
+            passed.process (y.left.data(), y.right.data(), 256, settings);
+        ASSERT_EQ (x.left, y.left) << "block " << b;
+        ASSERT_EQ (x.right, y.right) << "block " << b;
+    }
+    EXPECT_GT (passedBlocks, kRate / 256);  // it came to rest within the silence
 }
 
 TEST (MasterEffects, WidthSetsTheSideSignal)
