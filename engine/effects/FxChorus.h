@@ -40,9 +40,7 @@ struct FxChorus
         {
             left.writeBlock (l, count);
             right.writeBlock (r, count);
-            left.countWrites (count, inputSilent);
-            right.countWrites (count, inputSilent);
-            phase += s.increment * static_cast<uint32_t> (count);
+            countWritten (count, s, inputSilent);
             return;
         }
         for (int i = 0; i < count; ++i)
@@ -55,6 +53,15 @@ struct FxChorus
         }
         left.countWrites (count, inputSilent);
         right.countWrites (count, inputSilent);
+    }
+
+    // After count samples written into the rings (writeBlock) while the chorus is off: their
+    // zero runs and the sweep move on as process moves them.
+    void countWritten (int count, const Settings& s, bool inputSilent) noexcept
+    {
+        left.countWrites (count, inputSilent);
+        right.countWrites (count, inputSilent);
+        phase += s.increment * static_cast<uint32_t> (count);
     }
 
     // Whether a silent block changes no sample and no slot: the rings hold only zeros.
