@@ -191,7 +191,10 @@ struct FeedbackChain
         const int64_t d = (static_cast<int64_t> (e.delta) * fraction) >> 14;
         const int64_t valueProduct = e.value * wideGain;
         const int64_t deltaProduct = d * wideGain;
-        const uint64_t base = static_cast<uint64_t> (valueProduct) + (static_cast<uint64_t> (static_cast<int64_t> (y1)) << 24) + phaseTerm;
+        uint64_t base = static_cast<uint64_t> (valueProduct) + (static_cast<uint64_t> (static_cast<int64_t> (y1)) << 24) + phaseTerm;
+        // Every term but the delta's product is summed before it arrives: left to itself the
+        // compiler adds one of them after it, one more step in the chain.
+        asm ("" : "+r" (base));
         chain = base + static_cast<uint64_t> (deltaProduct);
         phaseTerm += phaseTermStep;
         y0 = y1;
