@@ -85,14 +85,6 @@ void MasterEffects::runLocally (Stage& leftStage, Stage& rightStage, int32_t* le
     rightStage = r;
 }
 
-bool MasterEffects::isSilent (const int32_t* left, const int32_t* right, int count) noexcept
-{
-    int32_t any = 0;
-    for (int i = 0; i < count; ++i)
-        any |= left[i] | right[i];
-    return any == 0;
-}
-
 int32_t MasterEffects::limiterReleaseFor (int32_t milliseconds) noexcept
 {
     if (milliseconds != cachedReleaseMs)
@@ -234,11 +226,11 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     // passed by, with its clocks (line counters, chorus sweep, delay-time glide, limiter
     // position) moved as running it would have. A stage that runs anyway may make sound of
     // silence (a tail), so the block is looked at again after it.
-    bool silent = isSilent (left, right, count);
+    bool silent = outputKernels->silent (left, right, count);
     bool passedBy = silent;  // every stage passed by so far
-    const auto ranOnSilence = [&silent, left, right, count] {
+    const auto ranOnSilence = [this, &silent, left, right, count] {
         if (silent)
-            silent = isSilent (left, right, count);
+            silent = outputKernels->silent (left, right, count);
     };
 
     if (tremoloGain != kUnity && ! silent)

@@ -75,7 +75,6 @@ private:
     template <typename Stage, typename... Settings>
     static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
                             Settings... settings) noexcept;
-    static bool isSilent (const int32_t* left, const int32_t* right, int count) noexcept;
 
     int32_t sampleRate = 44100;
     const DspTables* tables = nullptr;

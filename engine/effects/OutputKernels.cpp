@@ -56,7 +56,15 @@ void shelvesThenOutputStage (FxShelf* const shelves[4], const ShelfCoefficients&
     outputStage (leftChannel, rightChannel, left, right, count, settings);
 }
 
-constexpr OutputKernels kScalar { outputStage, limit, sendThenOutputStage, shelvesThenOutputStage };
+bool silent (const int32_t* left, const int32_t* right, int count) noexcept
+{
+    int32_t any = 0;
+    for (int i = 0; i < count; ++i)
+        any |= left[i] | right[i];
+    return any == 0;
+}
+
+constexpr OutputKernels kScalar { outputStage, limit, sendThenOutputStage, shelvesThenOutputStage, silent };
 } // namespace
 
 const OutputKernels& OutputKernels::scalar() noexcept

@@ -43,10 +43,14 @@ struct OutputKernels
                                        FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
                                        int32_t* right, int count, const FxOutputChannel::Settings& settings) noexcept;
 
+    // Whether every one of count samples of both channels is 0.
+    using Silent = bool (*) (const int32_t* left, const int32_t* right, int count) noexcept;
+
     Stage outputStage;
     Limit limit;
     SendThenStage sendThenOutputStage;
     ShelvesThenStage shelvesThenOutputStage;
+    Silent silent;
 
     static const OutputKernels& scalar() noexcept;
     // Null when the processor lacks AVX2.

@@ -346,7 +346,24 @@ KOVRA_AVX2_TARGET void limit (FxLimiter& limiter, int32_t* left, int32_t* right,
         OutputKernels::scalar().limit (limiter, left, right, count, s, on);
 }
 
-constexpr OutputKernels kAvx2 { outputStage, limit, sendThenOutputStage, shelvesThenOutputStage };
+// Sixteen samples of each channel at a time, stopping at the first group with sound in it.
+KOVRA_AVX2_TARGET bool silent (const int32_t* left, const int32_t* right, int count) noexcept
+{
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m256i any = _mm256_or_si256 (
+            _mm256_or_si256 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (left + i)),
+                             _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (left + i + 8))),
+            _mm256_or_si256 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (right + i)),
+                             _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (right + i + 8))));
+        if (! _mm256_testz_si256 (any, any))
+            return false;
+    }
+    return OutputKernels::scalar().silent (left + i, right + i, count - i);
+}
+
+constexpr OutputKernels kAvx2 { outputStage, limit, sendThenOutputStage, shelvesThenOutputStage, silent };
 } // namespace
 
 const OutputKernels* OutputKernels::avx2() noexcept

@@ -271,3 +271,25 @@ TEST (OutputKernels, Avx2ChainsMatchTheirStagesInTurn)
         }
     }
 }
+
+// A block is silent until any one sample of either channel, wherever it lies, is not 0.
+TEST (OutputKernels, SilenceIsEverySampleZero)
+{
+    for (const xdsp::OutputKernels* kernels : { &xdsp::OutputKernels::scalar(), xdsp::OutputKernels::avx2() })
+    {
+        if (kernels == nullptr)
+            continue;
+        for (int n : { 0, 1, 15, 16, 17, 64, 100, 512 })
+        {
+            std::vector<int32_t> left (static_cast<size_t> (n)), right (static_cast<size_t> (n));
+            EXPECT_TRUE (kernels->silent (left.data(), right.data(), n)) << n;
+            for (int at = 0; at < n; ++at)
+                for (auto* channel : { &left, &right })
+                {
+                    (*channel)[static_cast<size_t> (at)] = at % 2 == 0 ? 1 : INT32_MIN;
+                    ASSERT_FALSE (kernels->silent (left.data(), right.data(), n)) << n << " " << at;
+                    (*channel)[static_cast<size_t> (at)] = 0;
+                }
+        }
+    }
+}
