@@ -5,7 +5,7 @@ Exports the baseline commit into a separate work tree (by default under /tmp), b
 VST 3 bundle there and this tree's bundle with the hosted benchmark (bench/host), then runs
 the benchmark on both bundles alternately for several rounds and prints the medians and
 the fastest rounds with their ratios: how many times faster this tree renders the idle
-plug-in, 1, 4 and 16 held notes, and 50 instances of one note each in one process (their
+plug-in (fresh, and after a note that has died away), 1, 4 and 16 held notes, and 50 instances of one note each in one process (their
 total load). With --callgrind it also counts the instructions of one block of each case
 under valgrind (independent of the machine's load), and with --startup it times loading
 the bundle and making its first instance, each round in a fresh process. These machines
@@ -27,6 +27,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # (benchmark, label, case for --count-blocks)
 BENCHMARKS = [
     ("BM_HostedIdle", "idle", "idle"),
+    ("BM_HostedIdleAfterNote", "idle, note gone", "after"),
     ("BM_Hosted1Note", "1 held note", "1"),
     ("BM_Hosted4Notes", "4 held notes", "4"),
     ("BM_Hosted16Notes", "16 held notes", "16"),

@@ -19,8 +19,10 @@
 // The whole plug-in as a host runs it: a built Kovra.vst3 bundle loaded through JUCE's VST 3
 // hosting classes, one core, host blocks of 512 samples at 48 kHz, every effect at its
 // default. The loads are 1, 4, 16 or 32 held notes of the brass-like voice (algorithm 22,
-// feedback 7, six operators sounding), the idle plug-in (no note), and 50 instances in one
-// process playing one note each (one iteration renders a block of every instance). The
+// feedback 7, six operators sounding), the idle plug-in (no note), the plug-in idle again
+// after one note was played and released (its tail and the echoes it left have died away),
+// and 50 instances in one process playing one note each (one iteration renders a block of
+// every instance). The
 // bundle is this build's, or the one KOVRA_BENCH_BUNDLE names: bench/compare-with-baseline.py
 // runs this benchmark against an older commit's bundle.
 //
@@ -31,7 +33,7 @@
 // instance; only the first load in a process is a first load, so it is meaningful only run
 // alone (--benchmark_filter=BM_FirstInstance), as the comparison script runs it.
 //
-// For instruction counts, "--count-blocks=N --case=idle|1|4|16|32|50x1" renders N blocks of
+// For instruction counts, "--count-blocks=N --case=idle|after|1|4|16|32|50x1" renders N blocks of
 // one case after its warm-up inside countedBlocks, which callgrind can be told to count alone
 // (--toggle-collect=countedBlocks*), and exits.
 namespace
@@ -42,6 +44,10 @@ constexpr int kWarmUpBlocks = 40;  // past the attacks
 // The level is taken over the last of them, once the limiter has settled: builds from before
 // a fresh limiter started at unity faded their first blocks in.
 constexpr int kLevelBlocks = 20;
+// Held, then released: what a note leaves behind (its release, the delay's echoes) has died
+// away within this time.
+constexpr int kPlayedBlocks = 100;
+constexpr int kAfterNoteBlocks = static_cast<int> (30 * kRate / kBlock);
 
 juce::String bundlePath()
 {
@@ -116,6 +122,30 @@ std::unique_ptr<juce::AudioPluginInstance> startPlaying (int notes, int firstKey
     return plugin;
 }
 
+// A prepared instance that played one note, released it and has rendered silence since.
+std::unique_ptr<juce::AudioPluginInstance> afterOneNote (juce::AudioBuffer<float>& buffer, double& sumOfSquares,
+                                                         juce::String& error)
+{
+    constexpr int kKey = 60;
+    auto plugin = startPlaying (1, kKey, buffer, sumOfSquares, error);
+    if (plugin == nullptr)
+        return nullptr;
+    juce::MidiBuffer midi;
+    for (int b = 0; b < kPlayedBlocks; ++b)
+    {
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+    }
+    midi.addEvent (juce::MidiMessage::noteOff (1, kKey), 0);
+    for (int b = 0; b < kAfterNoteBlocks; ++b)
+    {
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        midi.clear();
+    }
+    return plugin;
+}
+
 // instances instances of `notes` notes each, the i-th one an octave band higher than the
 // one before so they do not all play the same key.
 struct Session
@@ -125,11 +155,13 @@ struct Session
     juce::MidiBuffer midi;
     double sumOfSquares = 0.0;
 
+    // notes < 0: one note, played and released long ago.
     bool start (int instances, int notes, juce::String& error)
     {
         for (int i = 0; i < instances; ++i)
         {
-            plugins.push_back (startPlaying (notes, 36 + (i % 24), buffer, sumOfSquares, error));
+            plugins.push_back (notes < 0 ? afterOneNote (buffer, sumOfSquares, error)
+                                         : startPlaying (notes, 36 + (i % 24), buffer, sumOfSquares, error));
             if (plugins.back() == nullptr)
                 return false;
         }
@@ -174,6 +206,7 @@ void renderHosted (benchmark::State& state, int instances, int notes)
 }
 
 void BM_HostedIdle (benchmark::State& state) { renderHosted (state, 1, 0); }
+void BM_HostedIdleAfterNote (benchmark::State& state) { renderHosted (state, 1, -1); }
 void BM_Hosted1Note (benchmark::State& state) { renderHosted (state, 1, 1); }
 void BM_Hosted4Notes (benchmark::State& state) { renderHosted (state, 1, 4); }
 void BM_Hosted16Notes (benchmark::State& state) { renderHosted (state, 1, 16); }
@@ -212,7 +245,7 @@ int countBlocks (int blocks, const std::string& which)
         const char* name;
         int instances, notes;
     };
-    const Case cases[] = { { "idle", 1, 0 }, { "1", 1, 1 }, { "4", 1, 4 }, { "16", 1, 16 }, { "32", 1, 32 }, { "50x1", 50, 1 } };
+    const Case cases[] = { { "idle", 1, 0 }, { "after", 1, -1 }, { "1", 1, 1 }, { "4", 1, 4 }, { "16", 1, 16 }, { "32", 1, 32 }, { "50x1", 50, 1 } };
     for (const auto& c : cases)
         if (which == c.name)
         {
@@ -233,6 +266,7 @@ int countBlocks (int blocks, const std::string& which)
 } // namespace
 
 BENCHMARK (BM_HostedIdle);
+BENCHMARK (BM_HostedIdleAfterNote);
 BENCHMARK (BM_Hosted1Note);
 BENCHMARK (BM_Hosted4Notes);
 BENCHMARK (BM_Hosted16Notes);

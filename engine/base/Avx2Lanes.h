@@ -26,6 +26,15 @@ KOVRA_AVX2_LANE __m256i shiftDown64 (__m256i x) noexcept
     return _mm256_or_si256 (_mm256_srli_epi64 (x, kShift), _mm256_slli_epi64 (sign, 64 - kShift));
 }
 
+// x / 2^kShift of each 64-bit lane rounded towards zero (fixed::shiftTowardZero): a negative
+// lane gets 2^kShift - 1 added before the shift.
+template <int kShift>
+KOVRA_AVX2_LANE __m256i shiftTowardZero64 (__m256i x) noexcept
+{
+    const __m256i sign = _mm256_cmpgt_epi64 (_mm256_setzero_si256(), x);
+    return shiftDown64<kShift> (_mm256_add_epi64 (x, _mm256_and_si256 (sign, _mm256_set1_epi64x ((int64_t { 1 } << kShift) - 1))));
+}
+
 // Each 64-bit lane held to lowest .. highest.
 KOVRA_AVX2_LANE __m256i clamp64 (__m256i x, __m256i lowest, __m256i highest) noexcept
 {

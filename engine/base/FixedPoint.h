@@ -38,6 +38,27 @@ constexpr int32_t wrappingAdd (int32_t a, int32_t b) noexcept
     return static_cast<int32_t> (static_cast<uint32_t> (a) + static_cast<uint32_t> (b));
 }
 
+// v / 2^kShift rounded towards zero (v >> kShift rounds towards minus infinity). A decaying
+// loop that rounds its products down settles a little below 0 for ever instead of at 0.
+template <int kShift>
+constexpr int64_t shiftTowardZero (int64_t v) noexcept
+{
+    return v < 0 ? -((-v) >> kShift) : v >> kShift;
+}
+
+// One step of a one-pole smoother: state moves towards target by coefficient / 2^kShift of
+// the distance (coefficient within 0 .. 2^kShift), the step rounded towards the target. A
+// step rounded down stops short of a target above the state, so the state would settle a
+// little below a steady target for ever (below 0 in silence); rounded towards the target it
+// arrives exactly and never passes it.
+template <int kShift>
+constexpr int64_t onePoleStep (int64_t state, int64_t target, int64_t coefficient) noexcept
+{
+    const int64_t distance = target - state;
+    const int64_t product = coefficient * distance;
+    return state + (distance > 0 ? -((-product) >> kShift) : product >> kShift);
+}
+
 constexpr int32_t clampInt (int32_t v, int32_t lo, int32_t hi) noexcept
 {
     return v < lo ? lo : (v > hi ? hi : v);

@@ -183,19 +183,36 @@ struct FeedbackChain
     // sample itself, p >> 24, is made beside the chain (the sine's |w| <= 2^24 keeps it within
     // 32 bits). The gain's 64-bit run matches its 32-bit one: a block's gains stay within
     // int32.
+    //
+    // p = (value + d) * gain is made as value * gain + d * gain: one product more, but the
+    // first is summed while d is made, so the chain is one addition shorter. That pays for a
+    // chain alone; beside three or more others (kFewerProducts) the processor's work, not the
+    // chain, sets the pace, and the single product is faster.
+    template <bool kFewerProducts = false>
     KOVRA_AVX2 int32_t nextSineChained() noexcept
     {
         wideGain += wideGainStep;
         const DeltaValue& e = sineTable.entries[__bextr_u64 (chain, controlIndex)];
         const auto fraction = static_cast<int64_t> (__bextr_u64 (chain, controlFraction));
         const int64_t d = (static_cast<int64_t> (e.delta) * fraction) >> 14;
-        const int64_t valueProduct = e.value * wideGain;
-        const int64_t deltaProduct = d * wideGain;
-        const uint64_t base = static_cast<uint64_t> (valueProduct) + (static_cast<uint64_t> (static_cast<int64_t> (y1)) << 24) + phaseTerm;
-        chain = base + static_cast<uint64_t> (deltaProduct);
+        uint64_t base = (static_cast<uint64_t> (static_cast<int64_t> (y1)) << 24) + phaseTerm;
+        int64_t last, product;  // the product that comes last, and p
+        if constexpr (kFewerProducts)
+            last = product = (e.value + d) * wideGain;
+        else
+        {
+            const int64_t valueProduct = e.value * wideGain;
+            base += static_cast<uint64_t> (valueProduct);
+            last = d * wideGain;
+            product = valueProduct + last;
+        }
+        // Every term but the last product is summed before it arrives: left to itself the
+        // compiler adds one of them after it, one more step in the chain.
+        asm ("" : "+r" (base));
+        chain = base + static_cast<uint64_t> (last);
         phaseTerm += phaseTermStep;
         y0 = y1;
-        y1 = static_cast<int32_t> ((valueProduct + deltaProduct) >> 24);
+        y1 = static_cast<int32_t> (product >> 24);
         return y1;
     }
 
@@ -434,7 +451,7 @@ KOVRA_AVX2_TARGET void renderFeedbackSet (const FeedbackRun* runs, int inGroups)
         for (int g = 0; g < kGroups; ++g)
             _mm256_store_si256 (reinterpret_cast<__m256i*> (rows[g][n]), lanes[g].next());
         for (int j = 0; j < kSingles; ++j)
-            singles[j].out[n] = chains[j].nextSineChained();
+            singles[j].out[n] = chains[j].template nextSineChained<(kSingles >= 3)>();
     }
     for (int g = 0; g < kGroups; ++g)
     {

@@ -33,8 +33,8 @@ KOVRA_AVX2 FxDelay::Written chunk (FxDelay& d, int32_t* l, int32_t* r, int n, co
     int64_t stateLeft = d.dampLeft, stateRight = d.dampRight;
     for (int i = 0; i < n; ++i)
     {
-        stateLeft = damping.next (stateLeft, weighedLeft[i]);
-        stateRight = damping.next (stateRight, weighedRight[i]);
+        stateLeft = damping.next (stateLeft, dampedLeft[i], weighedLeft[i]);
+        stateRight = damping.next (stateRight, dampedRight[i], weighedRight[i]);
         dampedLeft[i] = static_cast<int32_t> (stateLeft);
         dampedRight[i] = static_cast<int32_t> (stateRight);
     }

@@ -69,10 +69,11 @@ KOVRA_AVX2_LANE void tapChunk (const FxDelay& d, int n, int32_t* left, int32_t* 
     taps (d.right.data.data() + oldest, right, n, t & 0xFF);
 }
 
-// The damping: with a coefficient c within 0 .. 2^30 the step state + ((c * (v - state)) >>
-// 30) lands between state and v and equals ((2^30 - c) * state + c * v) >> 30. The products
-// c * v of a chunk are made beforehand, four at a time, so the chain from one sample to the
-// next is a single product.
+// The damping: with a coefficient c within 0 .. 2^30 the step fixed::onePoleStep<30> (state,
+// v, c) lands between state and v and equals ((2^30 - c) * state + c * v + r) >> 30, with r =
+// 2^30 - 1 when v lies above the state (the step rounded up, towards v) and 0 otherwise. The
+// products c * v of a chunk are made beforehand, four at a time, so the chain from one sample
+// to the next is a single product.
 struct Damping
 {
     int64_t keep;
@@ -91,7 +92,11 @@ struct Damping
             out[i] = static_cast<int64_t> (coefficient) * v[i];
     }
 
-    int64_t next (int64_t state, int64_t weighed) const noexcept { return (keep * state + weighed) >> 30; }
+    // The state after v, whose product c * v is weighed.
+    int64_t next (int64_t state, int32_t v, int64_t weighed) const noexcept
+    {
+        return (keep * state + weighed + (v > state ? kUnityQ30 - 1 : 0)) >> 30;
+    }
 };
 
 // What four samples write into the lines (in 64-bit lanes) from the damped taps and the input.
@@ -103,20 +108,33 @@ struct LineInput
 KOVRA_AVX2_LANE LineInput lineInput (const int32_t* l, const int32_t* r, const int32_t* dampedLeft, const int32_t* dampedRight,
                                 __m256i feedback, bool pingPong) noexcept
 {
-    const __m256i fbLeft = shiftDown64<15> (_mm256_mul_epi32 (widen (dampedLeft), feedback));
-    const __m256i fbRight = shiftDown64<15> (_mm256_mul_epi32 (widen (dampedRight), feedback));
+    const __m256i fbLeft = shiftTowardZero64<15> (_mm256_mul_epi32 (widen (dampedLeft), feedback));
+    const __m256i fbRight = shiftTowardZero64<15> (_mm256_mul_epi32 (widen (dampedRight), feedback));
     if (pingPong)
         return { _mm256_add_epi64 (shiftDown64<1> (_mm256_add_epi64 (widen (l), widen (r))), fbRight), fbLeft };
     return { _mm256_add_epi64 (widen (l), fbLeft), _mm256_add_epi64 (widen (r), fbRight) };
 }
 
-// 4 * softClipLookup (in >> 2) of four lanes, stored as int32.
+// FxDelay::lineSample of four lanes, stored as int32.
 KOVRA_AVX2_LANE __m256i lineSample (__m256i in, int32_t* out) noexcept
 {
-    const __m256i quarter = shiftDown64<2> (in);
+    const __m256i quarter = shiftTowardZero64<2> (in);
     const __m256i w = _mm256_slli_epi64 (softClipPasses (quarter) ? quarter : softClipLanes (quarter), 2);
     narrow (out, w);
     return w;
+}
+
+// FxDelay::feedbackOf of eight damped taps within +-4.0 and a feedback within 0 .. 1.0.
+KOVRA_AVX2_LANE __m256i feedbackEight (const int32_t* damped, __m256i feedback) noexcept
+{
+    const __m256i d = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (damped));
+    return _mm256_sign_epi32 (mulShift<15> (_mm256_abs_epi32 (d), feedback), d);
+}
+
+// x / 4 rounded towards zero of eight lanes above INT32_MIN.
+KOVRA_AVX2_LANE __m256i quarterTowardZero (__m256i x) noexcept
+{
+    return _mm256_sign_epi32 (_mm256_srai_epi32 (_mm256_abs_epi32 (x), 2), x);
 }
 
 // x + ((damped * mix) >> 10), saturated, of four samples in place.
@@ -139,7 +157,9 @@ KOVRA_AVX2_LANE FxDelay::Written writeChunk (FxDelay& d, int32_t* l, int32_t* r,
     // Eight samples at a time in 32-bit lanes while the input lies within +-64.0 full scale
     // (and the feedback within 0 .. 1.0, the damped taps within +-4.0 as the lines are):
     // every sum then fits 32 bits, the halved sum of a ping-pong pair taken as (L >> 1) +
-    // (R >> 1) + (L & R & 1), the same floor. Other groups take the 64-bit lanes.
+    // (R >> 1) + (L & R & 1), the same floor. With the feedback not negative, a product and a
+    // quarter rounded towards zero are those of the magnitude with the sign put back. Other
+    // groups take the 64-bit lanes.
     const bool narrowFits = s.feedback >= 0 && s.feedback <= 32768;
     const __m256i feedback32 = _mm256_set1_epi32 (s.feedback);
     int i = 0;
@@ -152,8 +172,8 @@ KOVRA_AVX2_LANE FxDelay::Written writeChunk (FxDelay& d, int32_t* l, int32_t* r,
                                               _mm256_or_si256 (_mm256_cmpgt_epi32 (y, limit), _mm256_cmpgt_epi32 (_mm256_sub_epi32 (_mm256_setzero_si256(), limit), y)));
         if (narrowFits && _mm256_testz_si256 (wide, wide))
         {
-            const __m256i fbLeft = mulShift<15> (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (dampedLeft + i)), feedback32);
-            const __m256i fbRight = mulShift<15> (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (dampedRight + i)), feedback32);
+            const __m256i fbLeft = feedbackEight (dampedLeft + i, feedback32);
+            const __m256i fbRight = feedbackEight (dampedRight + i, feedback32);
             __m256i inLeft, inRight;
             if (s.pingPong)
             {
@@ -167,8 +187,8 @@ KOVRA_AVX2_LANE FxDelay::Written writeChunk (FxDelay& d, int32_t* l, int32_t* r,
                 inLeft = _mm256_add_epi32 (x, fbLeft);
                 inRight = _mm256_add_epi32 (y, fbRight);
             }
-            const __m256i wl = _mm256_slli_epi32 (softClipEight (_mm256_srai_epi32 (inLeft, 2)), 2);
-            const __m256i wr = _mm256_slli_epi32 (softClipEight (_mm256_srai_epi32 (inRight, 2)), 2);
+            const __m256i wl = _mm256_slli_epi32 (softClipEight (quarterTowardZero (inLeft)), 2);
+            const __m256i wr = _mm256_slli_epi32 (softClipEight (quarterTowardZero (inRight)), 2);
             _mm256_storeu_si256 (reinterpret_cast<__m256i*> (writeLeft + i), wl);
             _mm256_storeu_si256 (reinterpret_cast<__m256i*> (writeRight + i), wr);
             writtenLeft = _mm256_or_si256 (writtenLeft, wl);
@@ -193,12 +213,12 @@ KOVRA_AVX2_LANE FxDelay::Written writeChunk (FxDelay& d, int32_t* l, int32_t* r,
     written.right = _mm256_testz_si256 (writtenRight, writtenRight) ? 0 : 1;
     for (; i < n; ++i)
     {
-        const int64_t fbLeft = (static_cast<int64_t> (dampedLeft[i]) * s.feedback) >> 15;
-        const int64_t fbRight = (static_cast<int64_t> (dampedRight[i]) * s.feedback) >> 15;
+        const int64_t fbLeft = FxDelay::feedbackOf (dampedLeft[i], s.feedback);
+        const int64_t fbRight = FxDelay::feedbackOf (dampedRight[i], s.feedback);
         const int64_t inLeft = s.pingPong ? ((static_cast<int64_t> (l[i]) + r[i]) >> 1) + fbRight : l[i] + fbLeft;
         const int64_t inRight = s.pingPong ? fbLeft : r[i] + fbRight;
-        writeLeft[i] = 4 * softClipLookup (inLeft >> 2);
-        writeRight[i] = 4 * softClipLookup (inRight >> 2);
+        writeLeft[i] = FxDelay::lineSample (inLeft);
+        writeRight[i] = FxDelay::lineSample (inRight);
         written.left |= writeLeft[i];
         written.right |= writeRight[i];
         if (s.mix != 0)

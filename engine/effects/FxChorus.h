@@ -29,7 +29,7 @@ struct FxChorus
     // rings that hold only zeros changes no sample and no slot, so only the counters move.
     void process (int32_t* l, int32_t* r, int count, const Settings& s, bool inputSilent) noexcept
     {
-        if (inputSilent && left.allZero() && right.allZero())
+        if (inputSilent && restsOnSilence())
         {
             left.writeZerosToSilentRing (count);
             right.writeZerosToSilentRing (count);
@@ -40,9 +40,7 @@ struct FxChorus
         {
             left.writeBlock (l, count);
             right.writeBlock (r, count);
-            left.countWrites (count, inputSilent);
-            right.countWrites (count, inputSilent);
-            phase += s.increment * static_cast<uint32_t> (count);
+            countWritten (count, s, inputSilent);
             return;
         }
         for (int i = 0; i < count; ++i)
@@ -56,6 +54,18 @@ struct FxChorus
         left.countWrites (count, inputSilent);
         right.countWrites (count, inputSilent);
     }
+
+    // After count samples written into the rings (writeBlock) while the chorus is off: their
+    // zero runs and the sweep move on as process moves them.
+    void countWritten (int count, const Settings& s, bool inputSilent) noexcept
+    {
+        left.countWrites (count, inputSilent);
+        right.countWrites (count, inputSilent);
+        phase += s.increment * static_cast<uint32_t> (count);
+    }
+
+    // Whether a silent block changes no sample and no slot: the rings hold only zeros.
+    bool restsOnSilence() const noexcept { return left.allZero() && right.allZero(); }
 
 private:
     static int32_t tap (const FxRing& ring, int32_t x, int32_t sweep, const Settings& s) noexcept

@@ -9,6 +9,8 @@
 namespace xdsp
 {
 // Stereo or ping-pong delay with damped, soft-clipped feedback and a smoothed delay time.
+// Each rounding on the way round the loop goes towards 0 (the damping's towards its input),
+// so the echoes of a sound die away to exactly 0 and the delay comes to rest.
 struct FxDelay
 {
     FxRing left, right;
@@ -86,8 +88,8 @@ struct FxDelay
             dl = damp (dl, tap (lineLeft, maskLeft, at, n, f), s.damping);
             dr = damp (dr, tap (lineRight, maskRight, at, n, f), s.damping);
 
-            const int64_t fbLeft = (static_cast<int64_t> (dl) * s.feedback) >> 15;
-            const int64_t fbRight = (static_cast<int64_t> (dr) * s.feedback) >> 15;
+            const int64_t fbLeft = feedbackOf (dl, s.feedback);
+            const int64_t fbRight = feedbackOf (dr, s.feedback);
             int64_t inLeft, inRight;
             if (s.pingPong)
             {
@@ -99,8 +101,8 @@ struct FxDelay
                 inLeft = l[i] + fbLeft;
                 inRight = r[i] + fbRight;
             }
-            const int32_t writeLeft = 4 * softClipLookup (inLeft >> 2);
-            const int32_t writeRight = 4 * softClipLookup (inRight >> 2);
+            const int32_t writeLeft = lineSample (inLeft);
+            const int32_t writeRight = lineSample (inRight);
             lineLeft[at & maskLeft] = writeLeft;
             lineRight[at & maskRight] = writeRight;
             written.left |= writeLeft;
@@ -119,6 +121,16 @@ struct FxDelay
         dampRight = dr;
         return written;
     }
+
+    // The share of a damped echo fed back into its line, and what a line stores of its input
+    // (a quarter, soft-clipped, times four): both rounded towards zero, so that echoes die
+    // away to exactly 0. Rounded down, a last echo of -1 came back as -4 for ever.
+    static int64_t feedbackOf (int32_t damped, int32_t feedback) noexcept
+    {
+        return fixed::shiftTowardZero<15> (static_cast<int64_t> (damped) * feedback);
+    }
+
+    static int32_t lineSample (int64_t in) noexcept { return 4 * softClipLookup (fixed::shiftTowardZero<2> (in)); }
 
 private:
     // count steps of the delay-time glide, stopping early at its fixed point.
@@ -144,7 +156,7 @@ private:
 
     static int32_t damp (int32_t state, int32_t v, int32_t coefficient) noexcept
     {
-        return fixed::saturate32 (state + ((static_cast<int64_t> (coefficient) * (static_cast<int64_t> (v) - state)) >> 30));
+        return fixed::saturate32 (fixed::onePoleStep<30> (state, v, coefficient));
     }
 };
 } // namespace xdsp

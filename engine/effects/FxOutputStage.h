@@ -8,7 +8,8 @@
 namespace xdsp
 {
 // The analog-style output stage of one channel: drive, tube warmth (an even-order term),
-// soft clip, DC blocker, a gentle one-pole low-pass and make-up gain.
+// soft clip, DC blocker, a gentle one-pole low-pass and make-up gain. The low-pass rounds
+// each step towards its input, so after a sound it comes back to exactly 0.
 struct FxOutputChannel
 {
     int32_t previous = 0;    // DC blocker: last input
@@ -46,7 +47,7 @@ struct FxOutputChannel
         accumulator += (static_cast<int64_t> (clipped) - previous) * 2048 - (accumulator >> 11);
         previous = clipped;
         const int32_t blocked = fixed::saturate32 (accumulator >> 11);
-        lowPass = fixed::saturate32 (lowPass + ((static_cast<int64_t> (s.coefficient) * (static_cast<int64_t> (blocked) - lowPass)) >> 30));
+        lowPass = fixed::saturate32 (fixed::onePoleStep<30> (lowPass, blocked, s.coefficient));
         return fixed::saturate32 ((static_cast<int64_t> (lowPass) * s.makeUp) >> 24);
     }
 };

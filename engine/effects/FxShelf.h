@@ -30,7 +30,12 @@ struct FxShelf
 
     void reset() noexcept { *this = FxShelf {}; }
 
-    // With every state 0, 0 in gives 0 out and leaves it so.
-    bool atRest() const noexcept { return (x1 | x2 | y1 | y2) == 0 && error == 0; }
+    // Whether 0 in gives 0 out and leaves the state as it is: the samples kept are 0 and the
+    // carried error, which then is the whole sum, is below one step of the output (a sound's
+    // tail leaves one there for good).
+    bool atRest() const noexcept
+    {
+        return (x1 | x2 | y1 | y2) == 0 && error >= 0 && error < (int64_t { 1 } << 28);
+    }
 };
 } // namespace xdsp

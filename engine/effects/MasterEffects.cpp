@@ -85,14 +85,6 @@ void MasterEffects::runLocally (Stage& leftStage, Stage& rightStage, int32_t* le
     rightStage = r;
 }
 
-bool MasterEffects::isSilent (const int32_t* left, const int32_t* right, int count) noexcept
-{
-    int32_t any = 0;
-    for (int i = 0; i < count; ++i)
-        any |= left[i] | right[i];
-    return any == 0;
-}
-
 int32_t MasterEffects::limiterReleaseFor (int32_t milliseconds) noexcept
 {
     if (milliseconds != cachedReleaseMs)
@@ -221,6 +213,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
 
     if (delay.smoothedTime == 0)
         delay.smoothedTime = delaySettings.target;
+    rested = false;
     if (count < 1)
         return true;
 
@@ -233,10 +226,11 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     // passed by, with its clocks (line counters, chorus sweep, delay-time glide, limiter
     // position) moved as running it would have. A stage that runs anyway may make sound of
     // silence (a tail), so the block is looked at again after it.
-    bool silent = isSilent (left, right, count);
-    const auto ranOnSilence = [&silent, left, right, count] {
+    bool silent = outputKernels->silent (left, right, count);
+    bool passedBy = silent;  // every stage passed by so far
+    const auto ranOnSilence = [this, &silent, left, right, count] {
         if (silent)
-            silent = isSilent (left, right, count);
+            silent = outputKernels->silent (left, right, count);
     };
 
     if (tremoloGain != kUnity && ! silent)
@@ -255,85 +249,114 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
 
     if (filterOn && ! (silent && filterLeft.atRest() && filterRight.atRest()))
     {
+        passedBy = false;
         runLocally (filterLeft, filterRight, left, right, count);
         ranOnSilence();
     }
 
     const bool bodyOn = body != kShelfFlat, airOn = air != kShelfFlat;
-    const bool shelvesRest = (! bodyOn || (bodyLeft.atRest() && bodyRight.atRest()))
-                             && (! airOn || (airLeft.atRest() && airRight.atRest()));
-    if ((bodyOn || airOn) && ! (silent && shelvesRest))
+    // Whether the stages between the chorus and the output stage change no sample: the delay
+    // unheard (a mix of 0) or off, no reverb, width or level.
+    const bool plainToOutput = delayMix == 0 && reverbMix < 1 && width == 100 && levelGain == kUnity && outputStageOn;
+    if (! silent && bodyOn && airOn && ! chorusSettings.on && plainToOutput)
     {
-        if (bodyOn && airOn)
-        {
-            FxShelf* const shelves[4] = { &bodyLeft, &bodyRight, &airLeft, &airRight };
-            shelfKernels->bodyAndAir (shelves, left, right, count, bodyRecord, airRecord);
-        }
-        else if (bodyOn)
-            runLocally (bodyLeft, bodyRight, left, right, count, bodyRecord);
-        else
-            runLocally (airLeft, airRight, left, right, count, airRecord);
-        ranOnSilence();
+        // The usual settings over sound: the shelves, the chorus's rings, the delay's lines and
+        // the output stage in one pass, whose loops make two stages at once.
+        passedBy = false;
+        FxShelf* const shelves[4] = { &bodyLeft, &bodyRight, &airLeft, &airRight };
+        outputKernels->shelvesThenOutputStage (shelves, bodyRecord, airRecord, &chorus.left, &chorus.right,
+                                               delayFeedback >= 1 ? &delay : nullptr, delaySettings, outputLeft,
+                                               outputRight, left, right, count, outputSettings);
+        chorus.countWritten (count, chorusSettings, false);
     }
-
-    chorus.process (left, right, count, chorusSettings, silent);
-    if (chorusSettings.on)
-        ranOnSilence();
-
-    // With the mix at 0 but feedback left, the line keeps running so raising the mix later
-    // brings in the echoes already stored. Such a delay changes no sample; over sound, when
-    // the stages between it and the output stage pass the block unchanged, it runs together
-    // with the output stage, which then reads the same input.
-    if (delayMix == 0 && delayFeedback >= 1 && ! silent && reverbMix < 1 && width == 100 && levelGain == kUnity
-        && outputStageOn)
-        outputKernels->sendThenOutputStage (delay, delaySettings, outputLeft, outputRight, left, right, count,
-                                            outputSettings);
     else
     {
-        if (delayMix >= 1 || delayFeedback >= 1)
+        const bool shelvesRest = (! bodyOn || (bodyLeft.atRest() && bodyRight.atRest()))
+                                 && (! airOn || (airLeft.atRest() && airRight.atRest()));
+        if ((bodyOn || airOn) && ! (silent && shelvesRest))
         {
-            delayKernels->run (delay, left, right, count, delaySettings, silent);
-            if (delayMix >= 1)
+            passedBy = false;
+            if (bodyOn && airOn)
+            {
+                FxShelf* const shelves[4] = { &bodyLeft, &bodyRight, &airLeft, &airRight };
+                shelfKernels->bodyAndAir (shelves, left, right, count, bodyRecord, airRecord);
+            }
+            else if (bodyOn)
+                runLocally (bodyLeft, bodyRight, left, right, count, bodyRecord);
+            else
+                runLocally (airLeft, airRight, left, right, count, airRecord);
+            ranOnSilence();
+        }
+
+        passedBy = passedBy && chorus.restsOnSilence();
+        chorus.process (left, right, count, chorusSettings, silent);
+        if (chorusSettings.on)
+            ranOnSilence();
+
+        // With the mix at 0 but feedback left, the line keeps running so raising the mix later
+        // brings in the echoes already stored. Such a delay changes no sample; over sound, when
+        // the stages between it and the output stage pass the block unchanged, it runs together
+        // with the output stage, which then reads the same input.
+        if (delayMix == 0 && delayFeedback >= 1 && ! silent && plainToOutput)
+            outputKernels->sendThenOutputStage (delay, delaySettings, outputLeft, outputRight, left, right, count,
+                                                outputSettings);
+        else
+        {
+            if (delayMix >= 1 || delayFeedback >= 1)
+            {
+                passedBy = passedBy && delay.restsOnSilence();
+                delayKernels->run (delay, left, right, count, delaySettings, silent);
+                if (delayMix >= 1)
+                    ranOnSilence();
+            }
+
+            if (reverbMix >= 1)
+            {
+                if (silent && reverb.restsOnSilence())
+                    reverb.passSilence (count);
+                else
+                {
+                    passedBy = false;
+                    reverb.process (left, right, count, reverbSettings);
+                    ranOnSilence();
+                }
+            }
+
+            if (width != 100 && ! silent)
+                for (int i = 0; i < count; ++i)
+                {
+                    const int64_t l = left[i], r = right[i];
+                    const int64_t mid = (l + r) >> 1;
+                    const int64_t side = (((l - r) >> 1) * width) / 100;
+                    left[i] = fixed::saturate32 (mid + side);
+                    right[i] = fixed::saturate32 (mid - side);
+                }
+
+            // At unity the level changes no sample: (x * 2^24) >> 24 is x.
+            if (levelGain != kUnity && ! silent)
+                for (int i = 0; i < count; ++i)
+                {
+                    left[i] = scaleQ24 (left[i], levelGain);
+                    right[i] = scaleQ24 (right[i], levelGain);
+                }
+
+            if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
+            {
+                passedBy = false;
+                outputKernels->outputStage (outputLeft, outputRight, left, right, count, outputSettings);
                 ranOnSilence();
-        }
-
-        if (reverbMix >= 1)
-        {
-            reverb.process (left, right, count, reverbSettings);
-            ranOnSilence();
-        }
-
-        if (width != 100 && ! silent)
-            for (int i = 0; i < count; ++i)
-            {
-                const int64_t l = left[i], r = right[i];
-                const int64_t mid = (l + r) >> 1;
-                const int64_t side = (((l - r) >> 1) * width) / 100;
-                left[i] = fixed::saturate32 (mid + side);
-                right[i] = fixed::saturate32 (mid - side);
             }
-
-        // At unity the level changes no sample: (x * 2^24) >> 24 is x.
-        if (levelGain != kUnity && ! silent)
-            for (int i = 0; i < count; ++i)
-            {
-                left[i] = scaleQ24 (left[i], levelGain);
-                right[i] = scaleQ24 (right[i], levelGain);
-            }
-
-        if (outputStageOn && ! (silent && outputLeft.restsOnSilence() && outputRight.restsOnSilence()))
-        {
-            outputKernels->outputStage (outputLeft, outputRight, left, right, count, outputSettings);
-            ranOnSilence();
         }
     }
 
     if (silent && limiter.restsOnSilence (limiterSettings))
     {
         limiter.passSilence (count, limiterOn);
+        rested = passedBy;
         return true;
     }
     outputKernels->limit (limiter, left, right, count, limiterSettings, limiterOn);
+    rested = false;
     return false;
 }
 } // namespace xdsp

@@ -57,6 +57,10 @@ public:
                   int tempoBpm10, float cutoff, float resonance, float gain,
                   int32_t tremoloGain, int panPosition) noexcept;
 
+    // Whether the last block of at least one sample came in silent and left every stage
+    // as it was: the whole chain at rest, where a silent block costs next to nothing.
+    bool restedLastBlock() const noexcept { return rested; }
+
     // The delay time in samples that DLSY, DLTM and the tempo ask for, before it is limited
     // to the ring (DLSY is read within 0..11, the rows of the sync table).
     static int64_t delayTimeSamples (int sampleRate, int32_t sync, int32_t timeMs, int tempoBpm10) noexcept;
@@ -71,10 +75,10 @@ private:
     template <typename Stage, typename... Settings>
     static void runLocally (Stage& leftStage, Stage& rightStage, int32_t* left, int32_t* right, int count,
                             Settings... settings) noexcept;
-    static bool isSilent (const int32_t* left, const int32_t* right, int count) noexcept;
 
     int32_t sampleRate = 44100;
     const DspTables* tables = nullptr;
+    bool rested = false;
 
     FxGlobalFilter filterLeft, filterRight;
     int32_t cachedCutoff = -1, cachedResonance = -1;

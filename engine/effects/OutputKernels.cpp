@@ -2,6 +2,7 @@
 
 #include "engine/base/KernelChoice.h"
 #include "DelayKernels.h"
+#include "ShelfKernels.h"
 
 namespace xdsp
 {
@@ -39,7 +40,31 @@ void sendThenOutputStage (FxDelay& delay, const FxDelay::Settings& delaySettings
     outputStage (leftChannel, rightChannel, left, right, count, settings);
 }
 
-constexpr OutputKernels kScalar { outputStage, limit, sendThenOutputStage };
+void shelvesThenOutputStage (FxShelf* const shelves[4], const ShelfCoefficients& body, const ShelfCoefficients& air,
+                             FxRing* ringLeft, FxRing* ringRight, FxDelay* delay, const FxDelay::Settings& delaySettings,
+                             FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left, int32_t* right,
+                             int count, const FxOutputChannel::Settings& settings) noexcept
+{
+    ShelfKernels::scalar().bodyAndAir (shelves, left, right, count, body, air);
+    if (ringLeft != nullptr)
+    {
+        ringLeft->writeBlock (left, count);
+        ringRight->writeBlock (right, count);
+    }
+    if (delay != nullptr)
+        DelayKernels::scalar().run (*delay, left, right, count, delaySettings, false);
+    outputStage (leftChannel, rightChannel, left, right, count, settings);
+}
+
+bool silent (const int32_t* left, const int32_t* right, int count) noexcept
+{
+    int32_t any = 0;
+    for (int i = 0; i < count; ++i)
+        any |= left[i] | right[i];
+    return any == 0;
+}
+
+constexpr OutputKernels kScalar { outputStage, limit, sendThenOutputStage, shelvesThenOutputStage, silent };
 } // namespace
 
 const OutputKernels& OutputKernels::scalar() noexcept

@@ -1,9 +1,11 @@
 #include "OutputKernels.h"
 
 #include "engine/base/KernelChoice.h"
-#include "engine/dsp/SoftClipLanes.h"
 #include "DelayKernels.h"
 #include "DelayLanes.h"
+#include "OutputStageLanes.h"
+#include "ShelfKernels.h"
+#include "ShelfLanes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,8 +15,6 @@
 // build; products that need 64 bits are made four at a time in 64-bit lanes.
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <immintrin.h>
-
 #define KOVRA_AVX2_TARGET __attribute__ ((target ("avx2")))
 #define KOVRA_AVX2 KOVRA_AVX2_TARGET __attribute__ ((always_inline)) inline
 
@@ -22,258 +22,215 @@ namespace xdsp
 {
 namespace
 {
-constexpr int kChunk = 64;  // samples the output stage makes ahead of its filters
-constexpr int64_t kUnityQ30 = int64_t { 1 } << 30;
-
 using namespace avx2lanes;
+using namespace outputlanes;
 
-// FxOutputChannel::clip of four samples, in 64-bit lanes.
-template <bool kTube>
-KOVRA_AVX2 __m256i clipFour (const int32_t* in, __m256i drive, __m256i tube) noexcept
+static_assert (outputlanes::kChunk == delaylanes::kChunk && outputlanes::kChunk == shelflanes::kChunk,
+               "the stages' chunks are the same samples");
+
+// The stages from the shelves to the output stage over a block, chunk by chunk: the shelves
+// (when there are some), the chorus's rings written with what they made (when given), an
+// unheard delay (kDelay: a mix of 0, so it reads the chunk and changes no sample) and the
+// output stage. Each chunk is first prepared (the rings, the DC blocker's input steps, the
+// delay's taps and their products with its damping coefficient), then filtered (the delay's
+// damping, the DC blocker and the low-pass, their chains side by side), then finished (the
+// delay's line samples and the make-up gain). The shelves of a chunk run in the loop that
+// filters the one before: theirs is vector work and the filters' plain work, so the
+// processor makes both at once. A chunk whose delay reads or writes wrap around the lines
+// runs the delay sample by sample (FxDelay::run) when it is prepared, and only the output
+// stage's filters in the loop. The delay's taps of a chunk are read only after the chunk
+// before wrote its line samples: with a delay of at least a chunk they may read those.
+template <bool kTube, bool kDelay>
+struct StageChunks
 {
-    constexpr int64_t kTubeRange = 4 * (int64_t { 1 } << 24);
-    __m256i x = shiftDown64<24> (_mm256_mul_epi32 (widen (in), drive));
-    if constexpr (kTube)
-    {
-        // c * c >> 24 lies within 0 .. 2^28 and the tube amount is not negative, so both
-        // products fit their lanes and shift down as unsigned values.
-        const __m256i c = clamp64 (x, splat64 (-kTubeRange), splat64 (kTubeRange));
-        const __m256i square = _mm256_srli_epi64 (_mm256_mul_epi32 (c, c), 24);
-        x = _mm256_add_epi64 (x, _mm256_srli_epi64 (_mm256_mul_epi32 (square, tube), 24));
-    }
-    return softClipPasses (x) ? x : softClipLanes (x);
-}
+    const FxOutputChannel::Settings& s;
+    StageState state;
+    FxDelay* d;
+    const FxDelay::Settings* ds;
+    FxRing* ringLeft;
+    FxRing* ringRight;
+    FxDelay::Written written;
+    bool echoesInLoop = false;  // the chunk's delay damping is made with its filters
+    FilterChunk f;
 
-// FxOutputChannel::clip of eight samples. Below 8.0 full scale, with a drive of at most 8.0
-// (+18 dB) and a tube amount of at most 1.0 (what stageFits checks), every step fits 32-bit
-// lanes and stays within +-(2^30 + 2^28); louder samples take the 64-bit lanes.
-template <bool kTube>
-KOVRA_AVX2 __m256i clipEight (const int32_t* in, const FxOutputChannel::Settings& s) noexcept
-{
-    constexpr int32_t kQuiet = (1 << 27) - 1;
-    constexpr int32_t kTubeRange = 4 << 24;
-    const __m256i x0 = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (in));
-    const __m256i loud = _mm256_or_si256 (_mm256_cmpgt_epi32 (x0, _mm256_set1_epi32 (kQuiet)),
-                                          _mm256_cmpgt_epi32 (_mm256_set1_epi32 (-kQuiet), x0));
-    if (! _mm256_testz_si256 (loud, loud))
-    {
-        const __m256i drive = splat64 (s.drive), tube = splat64 (s.tube);
-        return _mm256_inserti128_si256 (_mm256_castsi128_si256 (lowWords (clipFour<kTube> (in, drive, tube))),
-                                        lowWords (clipFour<kTube> (in + 4, drive, tube)), 1);
-    }
-    __m256i x = mulShift<24> (x0, _mm256_set1_epi32 (s.drive));
-    if constexpr (kTube)
-    {
-        const __m256i c = _mm256_min_epi32 (_mm256_max_epi32 (x, _mm256_set1_epi32 (-kTubeRange)), _mm256_set1_epi32 (kTubeRange));
-        x = _mm256_add_epi32 (x, mulShift<24> (mulShift<24> (c, c), _mm256_set1_epi32 (s.tube)));
-    }
-    return softClipEight (x);
-}
-
-// The DC blocker's input steps clipped - previous of one channel's chunk (within +-2^25, as
-// every clipped sample is within +-1.0), and the last clipped sample as the next chunk's
-// previous one.
-template <bool kTube>
-KOVRA_AVX2 int32_t blockerSteps (const int32_t* in, int32_t* steps, int count, int32_t previous,
-                                 const FxOutputChannel::Settings& s) noexcept
-{
-    __m256i last = _mm256_set1_epi32 (previous);
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-    {
-        const __m256i clipped = clipEight<kTube> (in + i, s);
-        // The previous sample of each lane: the lane before, and for the first the last of the
-        // eight before.
-        const __m256i before = _mm256_permutevar8x32_epi32 (clipped, _mm256_setr_epi32 (7, 0, 1, 2, 3, 4, 5, 6));
-        const __m256i previousLanes = _mm256_blend_epi32 (before, _mm256_permutevar8x32_epi32 (last, _mm256_set1_epi32 (7)), 0x01);
-        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (steps + i), _mm256_sub_epi32 (clipped, previousLanes));
-        last = clipped;
-    }
-    previous = _mm256_extract_epi32 (last, 7);
-    for (; i < count; ++i)
-    {
-        const int32_t clipped = FxOutputChannel::clip (in[i], s);
-        steps[i] = clipped - previous;
-        previous = clipped;
-    }
-    return previous;
-}
-
-// The DC blocker and the low-pass of one channel, as FxOutputChannel runs them. Within the
-// conditions stageFits checks, accumulator >> 11 stays far inside int32 and the low-pass step
-// lowPass + ((c * (x - lowPass)) >> 30) lands between lowPass and x, so neither needs
-// saturating, and the step equals ((2^30 - c) * lowPass + c * x) >> 30, whose chain from one
-// sample to the next is a single product.
-struct ChannelFilters
-{
-    int64_t accumulator;
-    int64_t lowPass;
-    int32_t previous;
-
-    // The low-pass output after the blocker's input step (clipped - previous).
-    int32_t next (int32_t step, int64_t keep, int64_t coefficient) noexcept
-    {
-        accumulator += static_cast<int64_t> (step) * 2048 - (accumulator >> 11);
-        lowPass = (keep * lowPass + coefficient * (accumulator >> 11)) >> 30;
-        return static_cast<int32_t> (lowPass);
-    }
-};
-
-// Both channels' output-stage state, held in locals while a block runs.
-struct StageState
-{
-    ChannelFilters left, right;
-    int64_t keep, coefficient;
-
-    StageState (const FxOutputChannel& l, const FxOutputChannel& r, const FxOutputChannel::Settings& s) noexcept
-        : left { l.accumulator, l.lowPass, l.previous }, right { r.accumulator, r.lowPass, r.previous },
-          keep (kUnityQ30 - s.coefficient), coefficient (s.coefficient)
+    KOVRA_AVX2 StageChunks (FxOutputChannel& l, FxOutputChannel& r, const FxOutputChannel::Settings& settings,
+                            FxDelay* delay, const FxDelay::Settings* delaySettings, FxRing* ringL, FxRing* ringR) noexcept
+        : s (settings), state (l, r, settings), d (delay), ds (delaySettings), ringLeft (ringL), ringRight (ringR)
     {
     }
 
-    void storeIn (FxOutputChannel& l, FxOutputChannel& r) const noexcept
+    KOVRA_AVX2 void prepare (int32_t* l, int32_t* r, int n) noexcept
     {
-        l = { left.previous, left.accumulator, static_cast<int32_t> (left.lowPass) };
-        r = { right.previous, right.accumulator, static_cast<int32_t> (right.lowPass) };
+        if (ringLeft != nullptr)
+        {
+            ringLeft->writeBlock (l, n);
+            ringRight->writeBlock (r, n);
+        }
+        state.previousLeft = blockerSteps<kTube> (l, f.steps[0], n, state.previousLeft, s);
+        state.previousRight = blockerSteps<kTube> (r, f.steps[1], n, state.previousRight, s);
+        if constexpr (kDelay)
+        {
+            echoesInLoop = ! delaylanes::chunkWraps (*d, n);
+            if (echoesInLoop)
+            {
+                const delaylanes::Damping damping (ds->damping);
+                delaylanes::tapChunk (*d, n, f.echo[0], f.echo[1]);
+                damping.weigh (f.echo[0], f.weighed[0], n);
+                damping.weigh (f.echo[1], f.weighed[1], n);
+            }
+            else
+                count (d->run (l, r, n, *ds));
+        }
+    }
+
+    // The prepared chunk of n samples, with the next chunk's m shelved samples (when shelves is
+    // given and m > 0) in the same loop.
+    KOVRA_AVX2 void filter (int n, shelflanes::ShelfChunks* shelves, int32_t* nextLeft, int32_t* nextRight, int m) noexcept
+    {
+        if (kDelay && echoesInLoop)
+            filterWith<true> (n, shelves, nextLeft, nextRight, m);
+        else
+            filterWith<false> (n, shelves, nextLeft, nextRight, m);
+    }
+
+    KOVRA_AVX2 void finish (int32_t* l, int32_t* r, int n) noexcept
+    {
+        if constexpr (kDelay)
+            if (echoesInLoop)
+                count (delaylanes::writeChunk (*d, l, r, n, *ds, f.echo[0], f.echo[1]));
+        applyMakeUp (f.low[0], l, n, s.makeUp);
+        applyMakeUp (f.low[1], r, n, s.makeUp);
+    }
+
+    KOVRA_AVX2 void storeIn (FxOutputChannel& l, FxOutputChannel& r, int blockLength) noexcept
+    {
+        if constexpr (kDelay)
+            d->countWrites (blockLength, written);
+        state.storeIn (l, r);
+    }
+
+private:
+    template <bool kEcho>
+    KOVRA_AVX2 void filterWith (int n, shelflanes::ShelfChunks* shelves, int32_t* nextLeft, int32_t* nextRight, int m) noexcept
+    {
+        ChunkFilters<kEcho> filters (f, state, d, kDelay ? ds->damping : 0);
+        if (shelves != nullptr && m > 0)
+            shelves->make (nextLeft, nextRight, m, filters, n);
+        else
+            for (int i = 0; i < n; ++i)
+                filters.stepAt (i);
+        filters.finish (state, d);
+    }
+
+    void count (const FxDelay::Written& w) noexcept
+    {
+        written.left |= w.left;
+        written.right |= w.right;
     }
 };
 
-// from[i] * makeUp >> 24 into to[i]; with makeUp within 0 .. 2^24 it fits int32.
-KOVRA_AVX2 void applyMakeUp (const int32_t* from, int32_t* to, int count, int32_t makeUp) noexcept
+// The block through StageChunks, the shelves (when given) one chunk ahead of the filters.
+template <bool kTube, bool kDelay>
+KOVRA_AVX2 void runChunks (StageChunks<kTube, kDelay>& chunks, shelflanes::ShelfChunks* shelves, int32_t* left,
+                           int32_t* right, int count) noexcept
 {
-    const __m256i gain = splat64 (makeUp);
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        narrow (to + i, _mm256_srli_epi64 (_mm256_mul_epi32 (widen (from + i), gain), 24));
-    for (; i < count; ++i)
-        to[i] = static_cast<int32_t> ((static_cast<int64_t> (from[i]) * makeUp) >> 24);
-}
-
-// The DC blocker's accumulator, within this bound at a block start, stays below 2^41 through
-// any block: it loses a 2048th of itself per sample and gains 2048 times the step of a clipped
-// signal (|x| <= 1.0, the previous sample too), whose steps so weighted add up to at most
-// 3 * 2^35.
-constexpr int64_t kAccumulatorBound = int64_t { 1 } << 40;
-
-// Whether the settings and the state are within what the AVX2 output stage rests on.
-bool stageFits (const FxOutputChannel& leftChannel, const FxOutputChannel& rightChannel,
-                const FxOutputChannel::Settings& s) noexcept
-{
-    const auto fits = [] (const FxOutputChannel& c) {
-        return c.accumulator > -kAccumulatorBound && c.accumulator < kAccumulatorBound && c.previous >= -(1 << 24)
-               && c.previous <= (1 << 24);
-    };
-    return s.coefficient >= 0 && s.coefficient <= kUnityQ30 && s.tube >= 0 && s.tube <= (1 << 24) && s.drive >= 0
-           && s.drive <= (1 << 27) && s.makeUp >= 0 && s.makeUp <= (1 << 24) && fits (leftChannel)
-           && fits (rightChannel);
-}
-
-// One chunk of the output stage in place, the two channels' chains side by side.
-template <bool kTube>
-KOVRA_AVX2 void stageChunk (StageState& state, int32_t* l, int32_t* r, int n, const FxOutputChannel::Settings& s) noexcept
-{
-    alignas (32) int32_t stepsLeft[kChunk], stepsRight[kChunk];
-    state.left.previous = blockerSteps<kTube> (l, stepsLeft, n, state.left.previous, s);
-    state.right.previous = blockerSteps<kTube> (r, stepsRight, n, state.right.previous, s);
-    for (int i = 0; i < n; ++i)
+    const int first = std::min (kChunk, count);
+    if (shelves != nullptr)
     {
-        l[i] = state.left.next (stepsLeft[i], state.keep, state.coefficient);
-        r[i] = state.right.next (stepsRight[i], state.keep, state.coefficient);
+        shelflanes::ShelfChunks::Alone nothing;
+        shelves->make (left, right, first, nothing, 0);
     }
-    applyMakeUp (l, l, n, s.makeUp);
-    applyMakeUp (r, r, n, s.makeUp);
-}
-
-template <bool kTube>
-KOVRA_AVX2 void outputStageOf (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
-                               int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
-{
-    StageState state (leftChannel, rightChannel, s);
+    chunks.prepare (left, right, first);
     for (int start = 0; start < count; start += kChunk)
-        stageChunk<kTube> (state, left + start, right + start, std::min (kChunk, count - start), s);
-    state.storeIn (leftChannel, rightChannel);
+    {
+        const int n = std::min (kChunk, count - start);
+        const int next = start + n;
+        const int m = std::min (kChunk, count - next);
+        chunks.filter (n, shelves, left + next, right + next, m);
+        chunks.finish (left + start, right + start, n);
+        if (m > 0)
+            chunks.prepare (left + next, right + next, m);
+    }
+}
+
+// The chain with or without the tube warmth's term and the delay, for a block that fits what
+// the AVX2 stages rest on.
+template <bool kTube, bool kDelay>
+KOVRA_AVX2 void chainOf (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
+                         const FxDelay::Settings* ds, FxOutputChannel& leftChannel, FxOutputChannel& rightChannel,
+                         int32_t* left, int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
+{
+    StageChunks<kTube, kDelay> chunks (leftChannel, rightChannel, s, d, ds, ringLeft, ringRight);
+    runChunks (chunks, shelves, left, right, count);
+    chunks.storeIn (leftChannel, rightChannel, count);
+}
+
+KOVRA_AVX2 void chain (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
+                       const FxDelay::Settings* ds, FxOutputChannel& leftChannel, FxOutputChannel& rightChannel,
+                       int32_t* left, int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
+{
+    if (s.tube != 0)
+        d != nullptr ? chainOf<true, true> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s)
+                     : chainOf<true, false> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s);
+    else
+        d != nullptr ? chainOf<false, true> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s)
+                     : chainOf<false, false> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s);
+}
+
+// Whether an unheard delay can run in the chunks: a mix of 0 and a delay time that holds.
+bool delayFits (const FxDelay& d, const FxDelay::Settings& ds) noexcept
+{
+    return ds.mix == 0 && delaylanes::holdsLongDelay (d, ds);
 }
 
 KOVRA_AVX2_TARGET void outputStage (FxOutputChannel& leftChannel, FxOutputChannel& rightChannel, int32_t* left,
                                     int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
 {
+    if (count < 1)
+        return;
     if (! stageFits (leftChannel, rightChannel, s))
         OutputKernels::scalar().outputStage (leftChannel, rightChannel, left, right, count, s);
-    else if (s.tube != 0)
-        outputStageOf<true> (leftChannel, rightChannel, left, right, count, s);
     else
-        outputStageOf<false> (leftChannel, rightChannel, left, right, count, s);
-}
-
-// The delay at a mix of 0 reads the block and changes no sample, so it and the output stage
-// read the same input; chunk by chunk, the delay's damping and the output stage's filters run
-// in one loop, their four chains side by side. A chunk whose delay reads or writes wrap
-// around the lines runs the two stages in turn.
-template <bool kTube>
-KOVRA_AVX2 void sendThenStageOf (FxDelay& d, const FxDelay::Settings& ds, FxOutputChannel& leftChannel,
-                                 FxOutputChannel& rightChannel, int32_t* left, int32_t* right, int count,
-                                 const FxOutputChannel::Settings& s) noexcept
-{
-    using namespace delaylanes;
-    StageState state (leftChannel, rightChannel, s);
-    const Damping damping (ds.damping);
-    FxDelay::Written written;
-    alignas (32) int32_t dampedLeft[kChunk], dampedRight[kChunk], lowLeft[kChunk], lowRight[kChunk];
-    alignas (32) int32_t stepsLeft[kChunk], stepsRight[kChunk];
-    alignas (32) int64_t weighedLeft[kChunk], weighedRight[kChunk];
-    for (int start = 0; start < count; start += kChunk)
-    {
-        const int n = std::min (kChunk, count - start);
-        int32_t* const l = left + start;
-        int32_t* const r = right + start;
-        if (chunkWraps (d, n))
-        {
-            const FxDelay::Written w = d.run (l, r, n, ds);
-            written.left |= w.left;
-            written.right |= w.right;
-            stageChunk<kTube> (state, l, r, n, s);
-            continue;
-        }
-        tapChunk (d, n, dampedLeft, dampedRight);
-        damping.weigh (dampedLeft, weighedLeft, n);
-        damping.weigh (dampedRight, weighedRight, n);
-        state.left.previous = blockerSteps<kTube> (l, stepsLeft, n, state.left.previous, s);
-        state.right.previous = blockerSteps<kTube> (r, stepsRight, n, state.right.previous, s);
-        int64_t echoLeft = d.dampLeft, echoRight = d.dampRight;
-        for (int i = 0; i < n; ++i)
-        {
-            echoLeft = damping.next (echoLeft, weighedLeft[i]);
-            echoRight = damping.next (echoRight, weighedRight[i]);
-            dampedLeft[i] = static_cast<int32_t> (echoLeft);
-            dampedRight[i] = static_cast<int32_t> (echoRight);
-            lowLeft[i] = state.left.next (stepsLeft[i], state.keep, state.coefficient);
-            lowRight[i] = state.right.next (stepsRight[i], state.keep, state.coefficient);
-        }
-        d.dampLeft = static_cast<int32_t> (echoLeft);
-        d.dampRight = static_cast<int32_t> (echoRight);
-        const FxDelay::Written w = writeChunk (d, l, r, n, ds, dampedLeft, dampedRight);
-        written.left |= w.left;
-        written.right |= w.right;
-        applyMakeUp (lowLeft, l, n, s.makeUp);
-        applyMakeUp (lowRight, r, n, s.makeUp);
-    }
-    d.countWrites (count, written);
-    state.storeIn (leftChannel, rightChannel);
+        chain (nullptr, nullptr, nullptr, nullptr, nullptr, leftChannel, rightChannel, left, right, count, s);
 }
 
 KOVRA_AVX2_TARGET void sendThenOutputStage (FxDelay& d, const FxDelay::Settings& ds, FxOutputChannel& leftChannel,
                                             FxOutputChannel& rightChannel, int32_t* left, int32_t* right, int count,
                                             const FxOutputChannel::Settings& s) noexcept
 {
-    if (ds.mix != 0 || count < 1 || ! delaylanes::holdsLongDelay (d, ds) || ! stageFits (leftChannel, rightChannel, s))
+    if (count < 1 || ! delayFits (d, ds) || ! stageFits (leftChannel, rightChannel, s))
     {
         DelayKernels::avx2()->run (d, left, right, count, ds, false);
         outputStage (leftChannel, rightChannel, left, right, count, s);
     }
-    else if (s.tube != 0)
-        sendThenStageOf<true> (d, ds, leftChannel, rightChannel, left, right, count, s);
     else
-        sendThenStageOf<false> (d, ds, leftChannel, rightChannel, left, right, count, s);
+        chain (nullptr, nullptr, nullptr, &d, &ds, leftChannel, rightChannel, left, right, count, s);
+}
+
+KOVRA_AVX2_TARGET void shelvesThenOutputStage (FxShelf* const shelves[4], const ShelfCoefficients& body,
+                                               const ShelfCoefficients& air, FxRing* ringLeft, FxRing* ringRight,
+                                               FxDelay* d, const FxDelay::Settings& ds, FxOutputChannel& leftChannel,
+                                               FxOutputChannel& rightChannel, int32_t* left, int32_t* right, int count,
+                                               const FxOutputChannel::Settings& s) noexcept
+{
+    if (count < 1)
+        return;
+    if (! stageFits (leftChannel, rightChannel, s) || (d != nullptr && ! delayFits (*d, ds)))
+    {
+        ShelfKernels::avx2()->bodyAndAir (shelves, left, right, count, body, air);
+        if (ringLeft != nullptr)
+        {
+            ringLeft->writeBlock (left, count);
+            ringRight->writeBlock (right, count);
+        }
+        if (d != nullptr)
+            DelayKernels::avx2()->run (*d, left, right, count, ds, false);
+        outputStage (leftChannel, rightChannel, left, right, count, s);
+        return;
+    }
+    shelflanes::ShelfChunks shelfChunks (shelves, body, air);
+    chain (&shelfChunks, ringLeft, ringRight, d, &ds, leftChannel, rightChannel, left, right, count, s);
+    shelfChunks.storeIn (shelves);
 }
 
 // Whether a sample of the block, on entering the limiter, needs a gain below 1.0. At a
@@ -389,7 +346,24 @@ KOVRA_AVX2_TARGET void limit (FxLimiter& limiter, int32_t* left, int32_t* right,
         OutputKernels::scalar().limit (limiter, left, right, count, s, on);
 }
 
-constexpr OutputKernels kAvx2 { outputStage, limit, sendThenOutputStage };
+// Sixteen samples of each channel at a time, stopping at the first group with sound in it.
+KOVRA_AVX2_TARGET bool silent (const int32_t* left, const int32_t* right, int count) noexcept
+{
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m256i any = _mm256_or_si256 (
+            _mm256_or_si256 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (left + i)),
+                             _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (left + i + 8))),
+            _mm256_or_si256 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (right + i)),
+                             _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (right + i + 8))));
+        if (! _mm256_testz_si256 (any, any))
+            return false;
+    }
+    return OutputKernels::scalar().silent (left + i, right + i, count - i);
+}
+
+constexpr OutputKernels kAvx2 { outputStage, limit, sendThenOutputStage, shelvesThenOutputStage, silent };
 } // namespace
 
 const OutputKernels* OutputKernels::avx2() noexcept

@@ -9,7 +9,7 @@ namespace xdsp
 {
 // The Body and Air shelves of both channels over a block, Air after Body, as FxShelf does it
 // sample by sample; in two builds that give the same results bit for bit: plain C++ and AVX2
-// (the four filters side by side in 64-bit lanes, Air one sample behind Body, so the
+// (the four filters side by side in 64-bit lanes, Air two samples behind Body, so the
 // dependent steps of one sample overlap those of the next).
 struct ShelfKernels
 {

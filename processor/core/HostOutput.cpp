@@ -92,13 +92,18 @@ bool convertPiecePlain (const int32_t* left, const int32_t* right, int32_t n, fl
 }
 
 // The scope's samples are relaxed stores: the editor reads the ring on the message thread
-// while the audio thread writes it. They wrap at the ring's end.
+// while the audio thread writes it. They wrap at the ring's end, so they go in two runs, up
+// to the end and from the start.
 int32_t storeScope (const int16_t* samples, int32_t n, int16_t* scope, int32_t w) noexcept
 {
-    for (int32_t i = 0; i < n; ++i)
+    while (n > 0)
     {
-        __atomic_store_n (scope + w, samples[i], __ATOMIC_RELAXED);
-        w = (w + 1) & (kScopeSize - 1);
+        const int32_t run = std::min (n, kScopeSize - w);
+        for (int32_t i = 0; i < run; ++i)
+            __atomic_store_n (scope + w + i, samples[i], __ATOMIC_RELAXED);
+        samples += run;
+        n -= run;
+        w = (w + run) & (kScopeSize - 1);
     }
     return w;
 }

@@ -1,4 +1,7 @@
 #include "ProcessorTestSupport.h"
+#include "tests/support/BrassLikeVoice.h"
+
+#include "engine/params/ExtendedParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,30 @@ TEST (ProcessorBlockLoop, CountsTheVoicesOfTheLastSubBlock)
     EXPECT_EQ (p->activeVoiceCount.load(), 4);
     p.block (16);  // the carry of 28 covers it: no sub-block runs
     EXPECT_EQ (p->activeVoiceCount.load(), 0);
+}
+
+// A released note and what the effects made of it die away to exact zeros, which then stay:
+// the host is handed silence again. At the defaults the delay runs unheard; heard, its
+// echoes go on for seconds.
+TEST (ProcessorBlockLoop, AReleasedNoteDiesAwayToExactZeros)
+{
+    for (const int delayMix : { 0, 30 })
+    {
+        PreparedProcessor p (48000.0, 512);
+        writeBrassLikeVoice (p->currentVoice);
+        p->setExtendedParameter (xparam::DLMX, delayMix);
+        p->markVoiceDataChanged();
+        p.render (48000 / 2, 512, { { 0, noteOn (1, 60, 100) } });
+        const auto tail = p.render (20 * 48000, 512, { { 0, noteOff (1, 60) } });
+        EXPECT_EQ (p->activeVoiceCount.load(), 0);
+        int lastSound = -1;
+        for (int ch = 0; ch < tail.getNumChannels(); ++ch)
+            for (int i = 0; i < tail.getNumSamples(); ++i)
+                if (tail.getSample (ch, i) != 0.0f)
+                    lastSound = std::max (lastSound, i);
+        EXPECT_LT (lastSound, 15 * 48000) << "delay mix " << delayMix << ": the tail still sounds at the end";
+        EXPECT_GT (lastSound, delayMix == 0 ? 0 : 2 * 48000) << delayMix;
+    }
 }
 
 TEST (ProcessorBlockLoop, MonoBusGetsTheAverage)

@@ -48,7 +48,7 @@ TEST (GoldenProcessorRender, SixteenHeldBrassNotes)
 {
     GoldenRender g (48000.0, 512);
     g.play (1.5, GoldenRender::chord (16, 36, 2, true));
-    EXPECT_EQ (g.sum.value(), 0x57D7E0698ADC4F25ull);
+    EXPECT_EQ (g.sum.value(), 0xBB26298431221AE5ull);
 }
 
 // One session: notes with unison, pans and a wave; release into a long silence; effects
@@ -80,7 +80,7 @@ TEST (GoldenProcessorRender, EffectsAndExtrasSwitchedAlongTheWay)
     g.p->setExtendedParameter (xparam::FMOD, 1);
     g.p->setExtendedParameter (xparam::FCUT, 70);
     g.play (0.5, GoldenRender::chord (5, 55, 4, false, 3000));
-    EXPECT_EQ (g.sum.value(), 0x91D4881E97C49DC1ull);
+    EXPECT_EQ (g.sum.value(), 0xBAD2B8F9F7D2638Aull);
 }
 
 // A fresh processor idles with effects at their defaults, has its effects switched on while
@@ -95,7 +95,7 @@ TEST (GoldenProcessorRender, IdleThenEffectsThenNotes)
     g.play (0.5);
     g.play (0.5, GoldenRender::chord (8, 40, 3, true));
     g.play (1.0, GoldenRender::chord (8, 40, 3, false));
-    EXPECT_EQ (g.sum.value(), 0x7DB393CBBE64D923ull);
+    EXPECT_EQ (g.sum.value(), 0x1D725EF8B0247A91ull);
 }
 
 // 32 notes at 96 kHz in large blocks, the voice on the log-domain engine.
@@ -106,5 +106,5 @@ TEST (GoldenProcessorRender, ThirtyTwoNotesAt96kHz)
     g.p->setDspType (1);
     g.play (0.5, GoldenRender::chord (32, 30, 2, true));
     g.play (0.3, GoldenRender::chord (32, 30, 2, false));
-    EXPECT_EQ (g.sum.value(), 0xF469DF0A80CD6769ull);
+    EXPECT_EQ (g.sum.value(), 0xDF05EE15C785B1CDull);
 }

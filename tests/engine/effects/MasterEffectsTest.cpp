@@ -373,6 +373,131 @@ TEST (MasterEffects, ShelvesReachTheirGains)
     }
 }
 
+// A tail through a shelf leaves its samples at 0 but a rounding error carried for good: the
+// shelf then counts as at rest (the chain passes it by in silence), and running it on
+// silence indeed changes nothing.
+TEST (MasterEffects, ShelfLeftWithACarriedErrorRests)
+{
+    const auto tables = std::make_unique<xdsp::DspTables>();
+    for (const auto* record : { &tables->lowShelfTable()[30], &tables->highShelfTable()[23], &tables->lowShelfTable()[0] })
+    {
+        xdsp::FxShelf shelf;
+        Lcg lcg;
+        for (int i = 0; i < 2000; ++i)
+            shelf.process (lcg.noise (kUnity / 4), *record);
+        int i = 0;
+        for (; i < 44100 && ! shelf.atRest(); ++i)
+            shelf.process (0, *record);
+        ASSERT_TRUE (shelf.atRest());
+        EXPECT_NE (shelf.error, 0);  // the case the rest test must let through
+        const xdsp::FxShelf before = shelf;
+        for (int k = 0; k < 100; ++k)
+            ASSERT_EQ (shelf.process (0, *record), 0);
+        EXPECT_EQ (shelf.error, before.error);
+        EXPECT_TRUE (shelf.atRest());
+    }
+}
+
+// A sound's tail, then silence: every stage comes back to exactly 0 and the whole chain to
+// rest (each stage passed by, the reverb too), and stays there, within a bounded time. With
+// its roundings all down, the output stage's low-pass, the delay's loop, the reverb's lines
+// and the global filter each kept a small value for ever, and with it the chain running.
+TEST (MasterEffects, ATailDiesAwayToExactZerosAndTheChainRests)
+{
+    struct Case
+    {
+        const char* name;
+        void (*setUp) (Chain&);
+        double withinSeconds;
+    };
+    const Case cases[] = {
+        { "defaults", [] (Chain&) {}, 10.0 },
+        { "delay heard, stereo, undamped", [] (Chain& c) {
+              c.ext[xparam::DLMX] = 50;
+              c.ext[xparam::DLFB] = 80;
+              c.ext[xparam::DLPP] = 0;
+              c.ext[xparam::DLDP] = 0;
+          }, 35.0 },
+        { "large reverb", [] (Chain& c) { c.ext[xparam::RVMX] = 60; c.ext[xparam::RVSZ] = 100; }, 20.0 },
+        { "everything on", [] (Chain& c) { c.everythingOn(); }, 20.0 },
+        { "resonant global filter", [] (Chain& c) { c.cutoffMilli = 700; c.resonanceMilli = 1000; }, 10.0 },
+        { "low global filter", [] (Chain& c) { c.cutoffMilli = 0; }, 10.0 },
+    };
+    constexpr int kRate = 48000;
+    constexpr int kBlock = 512;
+    for (const Case& c : cases)
+        for (const double tone : { 0.011, 0.014 })  // tails that end on either side of 0
+        {
+            Chain chain (kRate);
+            c.setUp (chain);
+            Stereo sound (kRate / 2);
+            for (size_t i = 0; i < sound.left.size(); ++i)
+            {
+                const double envelope = std::exp (-static_cast<double> (i) / 3000.0) * 0.3 * kUnity;
+                sound.left[i] = static_cast<int32_t> (envelope * std::sin (tone * static_cast<double> (i)));
+                sound.right[i] = static_cast<int32_t> (envelope * std::sin (1.3 * tone * static_cast<double> (i) + 1.0));
+            }
+            chain.run (sound);
+
+            const int limit = static_cast<int> (c.withinSeconds * kRate / kBlock);
+            const int after = kRate / kBlock;  // it stays so for a second more
+            int restedFrom = -1;
+            Stereo block (kBlock);
+            for (int b = 0; b < limit + after && (restedFrom < 0 || b < restedFrom + after); ++b)
+            {
+                std::fill (block.left.begin(), block.left.end(), 0);
+                std::fill (block.right.begin(), block.right.end(), 0);
+                const bool silent = chain.fx->process (block.left.data(), block.right.data(), kBlock, chain.ext,
+                                                       chain.tempoBpm10, chain.cutoffMilli, chain.resonanceMilli,
+                                                       chain.outputGain, chain.tremoloGain, chain.panPosition);
+                const bool rests = silent && chain.fx->restedLastBlock() && firstNonZero (block.left) == SIZE_MAX
+                                   && firstNonZero (block.right) == SIZE_MAX;
+                if (restedFrom >= 0)
+                    ASSERT_TRUE (rests) << c.name << " " << tone << ": left rest at block " << b;
+                else if (rests)
+                    restedFrom = b;
+            }
+            ASSERT_GE (restedFrom, 0) << c.name << " " << tone << ": still not at rest after " << c.withinSeconds << " s";
+        }
+}
+
+// A reverb passed by while it rests (its lines all zeros) plays the next sound exactly as one
+// run through every silent sample.
+TEST (MasterEffects, ReverbPassedByAtRestPlaysOnAsIfRun)
+{
+    constexpr int kRate = 44100;
+    const xdsp::FxReverb::Settings settings { 28443, 5898, 26870, 19660, 0, 30310, 661 };
+    xdsp::FxReverb run, passed;
+    run.prepare (kRate);
+    passed.prepare (kRate);
+    EXPECT_TRUE (passed.restsOnSilence());
+    Lcg lcg;
+    int passedBlocks = 0;
+    for (int b = 0; b < 20 * kRate / 256; ++b)
+    {
+        const bool sound = b < 40 || b > 16 * kRate / 256;
+        Stereo x (256);
+        if (sound)
+            for (size_t i = 0; i < 256; ++i)
+            {
+                x.left[i] = lcg.noise (kUnity / 4);
+                x.right[i] = lcg.noise (kUnity / 4);
+            }
+        Stereo y = x;
+        run.process (x.left.data(), x.right.data(), 256, settings);
+        if (! sound && passed.restsOnSilence())
+        {
+            passed.passSilence (256);
+            ++passedBlocks;
+        }
+        else
+            passed.process (y.left.data(), y.right.data(), 256, settings);
+        ASSERT_EQ (x.left, y.left) << "block " << b;
+        ASSERT_EQ (x.right, y.right) << "block " << b;
+    }
+    EXPECT_GT (passedBlocks, kRate / 256);  // it came to rest within the silence
+}
+
 TEST (MasterEffects, WidthSetsTheSideSignal)
 {
     struct Case
@@ -530,9 +655,9 @@ TEST (MasterEffects, GoldenRenders)
         double soundFrom = 0.0;  // silence before it
     };
     const Case cases[] = {
-        { "defaults", 0x38BBB8FC0C183C2Dull, 44100, [] (Chain&) {}, {} },
-        { "everything on", 0xA0A68DEBF566F377ull, 48000, [] (Chain& c) { c.everythingOn(); }, {} },
-        { "switched on in silence and in sound", 0x3700691AD0E85FBCull, 96000, [] (Chain&) {},
+        { "defaults", 0x2CC2335BEFB77230ull, 44100, [] (Chain&) {}, {} },
+        { "everything on", 0x136644C08AB20B46ull, 48000, [] (Chain& c) { c.everythingOn(); }, {} },
+        { "switched on in silence and in sound", 0x217F8AC93EBC2E94ull, 96000, [] (Chain&) {},
           { { 1.0, [] (Chain& c) { c.ext[xparam::CHMX] = 40; c.ext[xparam::DLMX] = 50; } },
             { 3.6, [] (Chain& c) {
                   c.ext[xparam::RVMX] = 40;
@@ -544,12 +669,12 @@ TEST (MasterEffects, GoldenRenders)
                   c.resonanceMilli = 300;
               } },
             { 3.8, [] (Chain& c) { c.ext[xparam::CLIM] = 1; c.ext[xparam::CHMX] = 0; } } } },
-        { "neutral, then delay and movement", 0xDCF17456F5D26DC6ull, 44100, [] (Chain& c) { c.neutral(); },
+        { "neutral, then delay and movement", 0x4DAEEB4B98048D59ull, 44100, [] (Chain& c) { c.neutral(); },
           { { 0.2, [] (Chain& c) { c.tremoloGain = kUnity / 2; c.panPosition = 700; } },
             { 2.0, [] (Chain& c) { c.ext[xparam::DLFB] = 50; c.ext[xparam::DLMX] = 30; c.ext[xparam::CTRB] = 40; } },
             { 3.7, [] (Chain& c) { c.ext[xparam::DLFB] = 0; c.ext[xparam::CDRV] = 80; c.tremoloGain = kUnity; } } } },
-        { "defaults from a silent start", 0xAC1497DC8F2F5E9Eull, 44100, [] (Chain&) {}, {}, 0.3 },
-        { "everything switched on while silent from the start", 0x6A38DB6D1018E1BEull, 48000, [] (Chain&) {},
+        { "defaults from a silent start", 0xE482F9687009E162ull, 44100, [] (Chain&) {}, {}, 0.3 },
+        { "everything switched on while silent from the start", 0xB901ADA1A2B6C88Bull, 48000, [] (Chain&) {},
           { { 1.0, [] (Chain& c) { c.everythingOn(); } } }, 0.3 },
     };
     const int blockSizes[] = { 512, 64, 1, 300, 37 };

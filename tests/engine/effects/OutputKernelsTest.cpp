@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 // The AVX2 builds of the output stage, the limiter and the delay against the plain ones:
@@ -175,6 +177,119 @@ TEST (OutputKernels, Avx2DelayMatchesPlain)
             ASSERT_EQ (plain.dampLeft, vector.dampLeft) << where;
             ASSERT_EQ (plain.dampRight, vector.dampRight) << where;
             ASSERT_EQ (plain.smoothedTime, vector.smoothedTime) << where;
+        }
+    }
+}
+
+// The chain from the shelves (or the delay) to the output stage in one pass against its
+// stages in turn: with and without an unheard delay (lines small enough that chunks wrap
+// often, delay times around a chunk, now and then a mix that sends it to the stages in
+// turn), with and without the chorus's rings, the tube's term on and off, states and
+// settings outside what the AVX2 stages rest on, blocks of every length.
+TEST (OutputKernels, Avx2ChainsMatchTheirStagesInTurn)
+{
+    const xdsp::OutputKernels* avx2 = xdsp::OutputKernels::avx2();
+    if (avx2 == nullptr)
+        GTEST_SKIP() << "no AVX2 on this processor";
+    const auto tables = std::make_unique<xdsp::DspTables>();
+    Noise noise (17);
+    for (int trial = 0; trial < 150; ++trial)
+    {
+        const bool shelved = trial % 4 != 3, withDelay = trial % 3 != 0, withRings = trial % 2 == 0;
+        xdsp::FxShelf plainShelves[4], vectorShelves[4];
+        xdsp::FxShelf* const plainShelf[4] = { &plainShelves[0], &plainShelves[1], &plainShelves[2], &plainShelves[3] };
+        xdsp::FxShelf* const vectorShelf[4] = { &vectorShelves[0], &vectorShelves[1], &vectorShelves[2], &vectorShelves[3] };
+        xdsp::FxDelay plainDelay;
+        plainDelay.left.resize (trial % 5 == 0 ? 200 : 3000);
+        plainDelay.right.resize (plainDelay.left.data.size());
+        xdsp::FxDelay vectorDelay = plainDelay;
+        xdsp::FxRing plainRings[2], vectorRings[2];
+        for (auto* r : { &plainRings[0], &plainRings[1] })
+            r->resize (500);
+        vectorRings[0] = plainRings[0];
+        vectorRings[1] = plainRings[1];
+        xdsp::FxOutputChannel plainLeft, plainRight;
+        if (trial % 13 == 4)
+            plainLeft.accumulator = int64_t { 1 } << 45;
+        xdsp::FxOutputChannel vectorLeft = plainLeft, vectorRight = plainRight;
+        const xdsp::ShelfCoefficients& body = tables->lowShelfTable()[noise.in (0, xdsp::kShelfRecords - 1)];
+        const xdsp::ShelfCoefficients& air = tables->highShelfTable()[noise.in (0, xdsp::kShelfRecords - 1)];
+        const int64_t longest = static_cast<int64_t> (plainDelay.left.mask) - 3;
+        const int32_t target = static_cast<int32_t> (std::min<int64_t> (noise.in (60, 200), longest) * 256);
+        plainDelay.smoothedTime = vectorDelay.smoothedTime = target;
+        for (int b = 0; b < 8; ++b)
+        {
+            const xdsp::FxDelay::Settings ds { target, noise.in (0, 9) == 0 ? 100 : 0, noise.in (0, 31129),
+                                               tables->onePoleCoefficient (noise.in (1500, 18000)), noise.in (0, 1) == 0 };
+            const int32_t coefficients[] = { tables->onePoleCoefficient (19200), 1 << 20, 1 << 30, (1 << 30) + 1 };
+            const xdsp::FxOutputChannel::Settings s { xdsp::decibelGain (noise.in (0, 180)),
+                                                      xdsp::decibelGain (noise.in (-120, 0)),
+                                                      noise.in (0, 2) == 0 ? 0 : noise.in (0, 1 << 22),
+                                                      coefficients[noise.in (0, 9) == 0 ? 3 : noise.in (0, 2)] };
+            const int n = noise.in (0, 3) == 0 ? noise.in (0, 70) : noise.in (100, 700);
+            auto left = noise.block (n), right = noise.block (n);
+            for (auto* channel : { &left, &right })
+                for (auto& x : *channel)
+                    x /= 4;
+            auto vl = left, vr = right;
+            xdsp::FxRing* plainRingLeft = withRings ? &plainRings[0] : nullptr;
+            xdsp::FxRing* plainRingRight = withRings ? &plainRings[1] : nullptr;
+            xdsp::FxRing* vectorRingLeft = withRings ? &vectorRings[0] : nullptr;
+            xdsp::FxRing* vectorRingRight = withRings ? &vectorRings[1] : nullptr;
+            if (shelved)
+            {
+                xdsp::OutputKernels::scalar().shelvesThenOutputStage (plainShelf, body, air, plainRingLeft, plainRingRight,
+                                                                       withDelay ? &plainDelay : nullptr, ds, plainLeft,
+                                                                       plainRight, left.data(), right.data(), n, s);
+                avx2->shelvesThenOutputStage (vectorShelf, body, air, vectorRingLeft, vectorRingRight,
+                                              withDelay ? &vectorDelay : nullptr, ds, vectorLeft, vectorRight, vl.data(),
+                                              vr.data(), n, s);
+            }
+            else
+            {
+                xdsp::OutputKernels::scalar().sendThenOutputStage (plainDelay, ds, plainLeft, plainRight, left.data(),
+                                                                    right.data(), n, s);
+                avx2->sendThenOutputStage (vectorDelay, ds, vectorLeft, vectorRight, vl.data(), vr.data(), n, s);
+            }
+            const std::string where = "trial " + std::to_string (trial) + " block " + std::to_string (b);
+            ASSERT_EQ (left, vl) << where;
+            ASSERT_EQ (right, vr) << where;
+            ASSERT_TRUE (sameChannel (plainLeft, vectorLeft) && sameChannel (plainRight, vectorRight)) << where;
+            for (int k = 0; k < 4; ++k)
+                ASSERT_TRUE (plainShelves[k].x1 == vectorShelves[k].x1 && plainShelves[k].y1 == vectorShelves[k].y1
+                             && plainShelves[k].x2 == vectorShelves[k].x2 && plainShelves[k].y2 == vectorShelves[k].y2
+                             && plainShelves[k].error == vectorShelves[k].error)
+                    << where;
+            ASSERT_EQ (plainDelay.left.data, vectorDelay.left.data) << where;
+            ASSERT_EQ (plainDelay.right.data, vectorDelay.right.data) << where;
+            ASSERT_TRUE (plainDelay.left.counter == vectorDelay.left.counter && plainDelay.left.zeroRun == vectorDelay.left.zeroRun
+                         && plainDelay.right.zeroRun == vectorDelay.right.zeroRun && plainDelay.dampLeft == vectorDelay.dampLeft
+                         && plainDelay.dampRight == vectorDelay.dampRight)
+                << where;
+            for (int k = 0; k < 2; ++k)
+                ASSERT_TRUE (plainRings[k].data == vectorRings[k].data && plainRings[k].counter == vectorRings[k].counter) << where;
+        }
+    }
+}
+
+// A block is silent until any one sample of either channel, wherever it lies, is not 0.
+TEST (OutputKernels, SilenceIsEverySampleZero)
+{
+    for (const xdsp::OutputKernels* kernels : { &xdsp::OutputKernels::scalar(), xdsp::OutputKernels::avx2() })
+    {
+        if (kernels == nullptr)
+            continue;
+        for (int n : { 0, 1, 15, 16, 17, 64, 100, 512 })
+        {
+            std::vector<int32_t> left (static_cast<size_t> (n)), right (static_cast<size_t> (n));
+            EXPECT_TRUE (kernels->silent (left.data(), right.data(), n)) << n;
+            for (int at = 0; at < n; ++at)
+                for (auto* channel : { &left, &right })
+                {
+                    (*channel)[static_cast<size_t> (at)] = at % 2 == 0 ? 1 : INT32_MIN;
+                    ASSERT_FALSE (kernels->silent (left.data(), right.data(), n)) << n << " " << at;
+                    (*channel)[static_cast<size_t> (at)] = 0;
+                }
         }
     }
 }
