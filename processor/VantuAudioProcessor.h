@@ -37,6 +37,7 @@
 #include "processor/core/HostOutput.h"
 #include "processor/core/PatchRandom.h"
 #include "processor/core/KeyCounts.h"
+#include "processor/core/ShapeRowsSeen.h"
 #include "processor/core/ShortMessageQueue.h"
 #include "processor/core/SlotSounds.h"
 #include "processor/core/SoundGate.h"
@@ -678,7 +679,7 @@ private:
     MatrixRouting matrixRouting;
     uint8_t effectiveVoice[dx7::kCurrentVoiceSize] {};
     std::atomic<bool> voiceDataChanged { true };
-    int32_t lastParameterHash = 2147483647;
+    ShapeRowsSeen shapeRowsSeen;
     int32_t tempoBpm10 = 1200;
     int32_t lastWheelPitch = 8192;
     int32_t lastWheelMod = 0;

@@ -51,7 +51,3 @@ int32_t panPositionFor (int32_t lfo2, int32_t l2pn) noexcept;
 
 // The pitch wheel 0..16383 (8192 = centre) in cents, with the range of its direction.
 int32_t pitchBendCentsFor (int32_t pitchBend, int32_t rangeUp, int32_t rangeDown) noexcept;
-
-// A fingerprint of the extended rows that shape notes (W1 through MFB) and of the active
-// user-wave table; it changes when they do (arithmetic modulo 2^32).
-int32_t parameterHashOf (const int32_t* extendedParameters, int32_t activeUserWaveTable) noexcept;

@@ -114,24 +114,3 @@ TEST (BlockModulators, PitchBendInCents)
     EXPECT_EQ (pitchBendCentsFor (8192, 2, 3), 0);
     EXPECT_EQ (pitchBendCentsFor (8191, 12, 12), 0);  // truncated toward zero
 }
-
-TEST (BlockModulators, ParameterHashSeesShapeRowsAndTheUserWaveOnly)
-{
-    int32_t ext[xparam::kNumRows];
-    resetExtendedParameters (ext);
-    const int32_t h = parameterHashOf (ext, 0);
-    EXPECT_NE (parameterHashOf (ext, 1), h);
-    ext[xparam::MFB] = 3;
-    EXPECT_NE (parameterHashOf (ext, 0), h);
-    ext[xparam::MFB] = 0;
-    ext[xparam::MHRM] = 20;  // not part of the fingerprint
-    ext[xparam::RVMX] = 50;
-    EXPECT_EQ (parameterHashOf (ext, 0), h);
-
-    int32_t zeros[xparam::kNumRows] {};
-    uint32_t expected = 17;
-    for (int i = 0; i < 74; ++i)
-        expected = expected * 131u + 1000u;
-    expected = expected * 131u + 1u;
-    EXPECT_EQ (parameterHashOf (zeros, 1), static_cast<int32_t> (expected));
-}
