@@ -564,6 +564,7 @@ private:
     int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
                             BlockModulation& modulation);
     void fillBlockModulation (BlockModulation& modulation) const;
+    bool mixKnownClear (const int32_t* left) const noexcept;
     void dispatchQueuedKeyboardNotes();
     void dispatchHardwareMidi();
     void publishOperatorLevels();
@@ -673,6 +674,9 @@ private:
 
     // Block loop: the mix of one piece of a host block (Q24), sized by sizeBlockBuffers.
     std::vector<int32_t> blockLeft, blockRight;
+    // Samples from their start that the master effects left 0 in the last piece (0 when not
+    // known): sub-blocks there need no clearing.
+    int32_t mixClearSamples = 0;
     BlockCarry carry;
 
     // Per-block controls.

@@ -41,6 +41,16 @@ struct BlockModulators
     // randomState, the processor's generator, each time the LFO phase wraps.
     Values advance (const Rates& rates, const xdsp::DspTables& tables, const int32_t* extendedParameters,
                     uint32_t& randomState) noexcept;
+
+    // A sub-block no voice hears: everything moves as advance moves it (phases, sample and
+    // hold, randomState), but only the second LFO's value, which the master effects take, is
+    // made.
+    int32_t advanceUnheard (const Rates& rates, const xdsp::DspTables& tables, const int32_t* extendedParameters,
+                            uint32_t& randomState) noexcept;
+
+private:
+    int32_t advanceLfo2 (const Rates& rates, const int32_t* extendedParameters, uint32_t& randomState) noexcept;
+    void advanceColorLfo (const xdsp::DspTables& tables, const int32_t* extendedParameters) noexcept;
 };
 
 // Q24 gain of the master effects' tremolo for a second-LFO value (L2TR below 1: unity).
