@@ -7,6 +7,8 @@
 bool ShapeRowsSeen::changed (const int32_t* ext, int32_t activeUserWaveTable) noexcept
 {
     uint32_t difference = static_cast<uint32_t> (activeUserWaveTable ^ userWaveTable);
+    // Written out whole: three instructions a row, where the loop's counting doubled them.
+#pragma GCC unroll 74
     for (int k = 0; k < kRows; ++k)
         difference |= static_cast<uint32_t> (xvalue::get (ext, xparam::W1 + k) ^ rows[k]);
     if (difference == 0 && seen)
