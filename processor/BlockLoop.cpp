@@ -228,11 +228,13 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
             const int32_t w = silent ? hostoutput::writeHostSilence (length, out0, out1, scopeBuffer, index, scopeZeroRun)
                                      : hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), length, out0,
                                                                     out1, scopeBuffer, index, scopeZeroRun);
-            scopeWriteIndex.exchange (w);
+            // A release store, no exchange (which locks the bus): an editor that loads the index
+            // sees the samples stored before it.
+            scopeWriteIndex.store (w, std::memory_order_release);
         }
         start += length;
     } while (start < n && capacity > 0);
-    activeVoiceCount.exchange (rendered);
+    activeVoiceCount.store (rendered, std::memory_order_relaxed);  // a figure to show, ordered with nothing
 
     if (n > 0)
         for (int ch = 2; ch < channels; ++ch)
@@ -268,7 +270,9 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
         clearVoiceBlock (right);
     }
 
-    runArpeggiatorStep();
+    // Off and off before: the step would change nothing, so its settings are not even read.
+    if (! arpeggiator.restsWhileOff() || xvalue::get (liveExtendedParameters, xparam::ARON) != 0)
+        runArpeggiatorStep();
 
     // No voice plays in this sub-block: the modulators and the DX7 LFO move on as under
     // voices, and of their values only the second LFO's, which the master effects take, is made.

@@ -41,12 +41,10 @@ void VantuAudioProcessor::dispatchNoteOff (int channel, int key)
         arpeggiator.releaseKey (channel, key);
 }
 
-// Audio thread, once per sub-block after its MIDI and before the modulators.
+// Audio thread, once per sub-block after its MIDI and before the modulators, unless the
+// arpeggiator is off and was off before (the step would change nothing).
 void VantuAudioProcessor::runArpeggiatorStep()
 {
-    // Off and off before: the step would change nothing, so its settings are not even read.
-    if (arpeggiator.restsWhileOff() && xvalue::get (liveExtendedParameters, xparam::ARON) == 0)
-        return;
     ProcessorArpNotes notes (*this);
     arpeggiator.stepSubBlock (ArpSettings::fromLiveValues (liveExtendedParameters),
                               static_cast<int32_t> (engineRates.sampleRate), tempoBpm10, notes);
