@@ -5,7 +5,7 @@
 #include "processor/core/VoiceMacros.h"
 
 // Audio thread, at a block start, in this order: the user-wave rebuild, matrix and
-// harmonics, the wheel mirrors, the parameter fingerprint and, when the voice data changed,
+// harmonics, the wheel mirrors, the rows that shape notes and, when the voice data changed,
 // the effective voice and everything derived from it.
 void VantuAudioProcessor::runBlockStartControls()
 {
@@ -30,12 +30,8 @@ void VantuAudioProcessor::runBlockStartControls()
         recomputeControllerModulation (synthControls);
     }
 
-    const int32_t h = parameterHashOf (liveExtendedParameters, activeUserWaveTable.load());
-    if (h != lastParameterHash)
-    {
-        lastParameterHash = h;
+    if (shapeRowsSeen.changed (liveExtendedParameters, activeUserWaveTable.load()))
         voiceDataChanged.store (true);
-    }
     // Taken before the copy: an edit made while the copy runs sets it again for the next block.
     if (voiceDataChanged.load() && voiceDataChanged.exchange (false))
         applyVoiceDataChange();

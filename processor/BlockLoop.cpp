@@ -140,6 +140,7 @@ void VantuAudioProcessor::sizeBlockBuffers (int maximumExpectedSamplesPerBlock)
     const size_t bufferSize = static_cast<size_t> (std::max (maximumExpectedSamplesPerBlock, 0)) + 128;
     blockLeft.assign (bufferSize, 0);
     blockRight.assign (bufferSize, 0);
+    mixClearSamples = 0;
 }
 
 // A non-audio thread, with no block in progress.
@@ -217,6 +218,7 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         const int32_t pan = panPositionFor (lastLfo2, xvalue::get (liveExtendedParameters, xparam::L2PN));
         const bool silent = masterEffects.process (blockLeft.data(), blockRight.data(), length, liveExtendedParameters,
                                                    tempoBpm10, cutoff.load(), reso.load(), gain.load(), tremolo, pan);
+        mixClearSamples = silent ? length : 0;
 
         if (channels > 0 && length > 0)
         {
@@ -226,11 +228,13 @@ void VantuAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
             const int32_t w = silent ? hostoutput::writeHostSilence (length, out0, out1, scopeBuffer, index, scopeZeroRun)
                                      : hostoutput::writeHostOutput (blockLeft.data(), blockRight.data(), length, out0,
                                                                     out1, scopeBuffer, index, scopeZeroRun);
-            scopeWriteIndex.exchange (w);
+            // A release store, no exchange (which locks the bus): an editor that loads the index
+            // sees the samples stored before it.
+            scopeWriteIndex.store (w, std::memory_order_release);
         }
         start += length;
     } while (start < n && capacity > 0);
-    activeVoiceCount.exchange (rendered);
+    activeVoiceCount.store (rendered, std::memory_order_relaxed);  // a figure to show, ordered with nothing
 
     if (n > 0)
         for (int ch = 2; ch < channels; ++ch)
@@ -260,10 +264,25 @@ void VantuAudioProcessor::applyPendingRequests()
 int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
                                              BlockModulation& modulation)
 {
-    clearVoiceBlock (left);
-    clearVoiceBlock (right);
+    if (! mixKnownClear (left))
+    {
+        clearVoiceBlock (left);
+        clearVoiceBlock (right);
+    }
 
-    runArpeggiatorStep();
+    // Off and off before: the step would change nothing, so its settings are not even read.
+    if (! arpeggiator.restsWhileOff() || xvalue::get (liveExtendedParameters, xparam::ARON) != 0)
+        runArpeggiatorStep();
+
+    // No voice plays in this sub-block: the modulators and the DX7 LFO move on as under
+    // voices, and of their values only the second LFO's, which the master effects take, is made.
+    if (liveSlots == 0)
+    {
+        lastLfo2 = modulators.advanceUnheard (rates, dspTables, liveExtendedParameters, randomState);
+        dxLfo.nextValue();
+        dxLfo.delayRamp();
+        return 0;
+    }
 
     const auto values = modulators.advance (rates, dspTables, liveExtendedParameters, randomState);
     modulation.vibrato = values.vibrato;
@@ -315,6 +334,16 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
     }
     liveSlots = live;
     return rendered;
+}
+
+// Audio thread: whether the 64 samples at left, and those at the same place of the right
+// buffer, are 0 already: they lie where the master effects, in the last piece they left,
+// left nothing but 0. A sub-block rendered aside lies elsewhere (its offset wraps).
+bool VantuAudioProcessor::mixKnownClear (const int32_t* left) const noexcept
+{
+    constexpr int32_t m = fixed::kBlockSize;
+    const auto offset = reinterpret_cast<std::uintptr_t> (left) - reinterpret_cast<std::uintptr_t> (blockLeft.data());
+    return mixClearSamples >= m && offset <= static_cast<std::uintptr_t> (mixClearSamples - m) * sizeof (int32_t);
 }
 
 // Audio thread: the on-screen keyboard's notes, ahead of the host's events.

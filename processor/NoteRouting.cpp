@@ -41,7 +41,8 @@ void VantuAudioProcessor::dispatchNoteOff (int channel, int key)
         arpeggiator.releaseKey (channel, key);
 }
 
-// Audio thread, once per sub-block after its MIDI and before the modulators.
+// Audio thread, once per sub-block after its MIDI and before the modulators, unless the
+// arpeggiator is off and was off before (the step would change nothing).
 void VantuAudioProcessor::runArpeggiatorStep()
 {
     ProcessorArpNotes notes (*this);

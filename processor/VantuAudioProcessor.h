@@ -37,6 +37,7 @@
 #include "processor/core/HostOutput.h"
 #include "processor/core/PatchRandom.h"
 #include "processor/core/KeyCounts.h"
+#include "processor/core/ShapeRowsSeen.h"
 #include "processor/core/ShortMessageQueue.h"
 #include "processor/core/SlotSounds.h"
 #include "processor/core/SoundGate.h"
@@ -563,6 +564,7 @@ private:
     int32_t renderSubBlock (int32_t* left, int32_t* right, const BlockModulators::Rates& rates,
                             BlockModulation& modulation);
     void fillBlockModulation (BlockModulation& modulation) const;
+    bool mixKnownClear (const int32_t* left) const noexcept;
     void dispatchQueuedKeyboardNotes();
     void dispatchHardwareMidi();
     void publishOperatorLevels();
@@ -672,13 +674,16 @@ private:
 
     // Block loop: the mix of one piece of a host block (Q24), sized by sizeBlockBuffers.
     std::vector<int32_t> blockLeft, blockRight;
+    // Samples from their start that the master effects left 0 in the last piece (0 when not
+    // known): sub-blocks there need no clearing.
+    int32_t mixClearSamples = 0;
     BlockCarry carry;
 
     // Per-block controls.
     MatrixRouting matrixRouting;
     uint8_t effectiveVoice[dx7::kCurrentVoiceSize] {};
     std::atomic<bool> voiceDataChanged { true };
-    int32_t lastParameterHash = 2147483647;
+    ShapeRowsSeen shapeRowsSeen;
     int32_t tempoBpm10 = 1200;
     int32_t lastWheelPitch = 8192;
     int32_t lastWheelMod = 0;

@@ -83,6 +83,9 @@ public:
     int32_t soundingCount() const noexcept { return soundingNotes; }
     const SoundingArpNote& soundingNote (int32_t i) const noexcept { return sounding[i]; }
     bool isRunning() const noexcept { return running; }
+    // Audio thread: ARON was off in the previous sub-block, so a sub-block with ARON still off
+    // changes nothing here.
+    bool restsWhileOff() const noexcept { return ! wasOn; }
 
 private:
     void stepArpeggiator (const ArpSettings& settings, const HeldNote* notes, int32_t count, int64_t gate,

@@ -22,7 +22,8 @@ void applyMatrixAndHarmonics (const uint8_t* voice, const int32_t* ext, SynthCon
     {
         const int e = 6 - n;
         const bool ratioMode = (voice[dx7::operatorOffset (e) + dx7::op::kOscillatorMode] & 1) == 0;
-        const bool shifted = ! reachesNoteOutput (algorithm, ext, n) && ratioMode && harmonic != 0;
+        // The operator's role is asked last: with no harmonic shift (the usual case) it is not asked.
+        const bool shifted = harmonic != 0 && ratioMode && ! reachesNoteOutput (algorithm, ext, n);
         controls.operatorHarmonicShift[e] = shifted ? shift : 0;
     }
 

@@ -39,34 +39,46 @@ BlockModulators::Values BlockModulators::advance (const Rates& rates, const xdsp
     Values v;
     vibratoPhase += rates.vibratoIncrement;
     v.vibrato = static_cast<int32_t> ((static_cast<int64_t> (xdsp::lfoSineLookup (vibratoPhase)) * rates.vibratoDepth) >> 24);
+    v.lfo2 = advanceLfo2 (rates, ext, randomState);
+    advanceColorLfo (tables, ext);
+    v.colorLfo = triangleOf (colorLfoPhase);
+    return v;
+}
 
+int32_t BlockModulators::advanceUnheard (const Rates& rates, const xdsp::DspTables& tables, const int32_t* ext,
+                                         uint32_t& randomState) noexcept
+{
+    vibratoPhase += rates.vibratoIncrement;
+    const int32_t lfo2 = advanceLfo2 (rates, ext, randomState);
+    advanceColorLfo (tables, ext);
+    return lfo2;
+}
+
+int32_t BlockModulators::advanceLfo2 (const Rates& rates, const int32_t* ext, uint32_t& randomState) noexcept
+{
     const uint32_t before = lfo2Phase;
     lfo2Phase += rates.lfo2Increment;
     const bool wrapped = lfo2Phase < before;
     switch (xvalue::get (ext, xparam::L2SH))
     {
         case 0:
-            v.lfo2 = xdsp::lfoSineLookup (lfo2Phase);
-            break;
+            return xdsp::lfoSineLookup (lfo2Phase);
         case 1:
-            v.lfo2 = triangleOf (lfo2Phase);
-            break;
+            return triangleOf (lfo2Phase);
         case 2:
-            v.lfo2 = fixed::kUnity - static_cast<int32_t> (lfo2Phase >> 7);
-            break;
+            return fixed::kUnity - static_cast<int32_t> (lfo2Phase >> 7);
         case 3:
-            v.lfo2 = lfo2Phase < 0x80000000u ? fixed::kUnity : -fixed::kUnity;
-            break;
+            return lfo2Phase < 0x80000000u ? fixed::kUnity : -fixed::kUnity;
         default:
             if (wrapped)
                 lfo2HoldValue = signedRandom (nextVoiceRandom (randomState), 7);
-            v.lfo2 = lfo2HoldValue;
-            break;
+            return lfo2HoldValue;
     }
+}
 
+void BlockModulators::advanceColorLfo (const xdsp::DspTables& tables, const int32_t* ext) noexcept
+{
     colorLfoPhase += static_cast<uint32_t> (tables.lfoRateTable()[rateIndex (xvalue::get (ext, xparam::AMRT))]) * 64u;
-    v.colorLfo = triangleOf (colorLfoPhase);
-    return v;
 }
 
 int32_t tremoloGainFor (int32_t lfo2, int32_t l2tr) noexcept
@@ -88,41 +100,4 @@ int32_t pitchBendCentsFor (int32_t pitchBend, int32_t rangeUp, int32_t rangeDown
 {
     const int32_t range = pitchBend >= 8192 ? rangeUp : rangeDown;
     return static_cast<int32_t> ((static_cast<int64_t> (pitchBend - 8192) * range * 100) / 8192);
-}
-
-namespace
-{
-constexpr int kHashedRows = xparam::MFB - xparam::W1 + 1;
-
-// 131^i modulo 2^32.
-struct HashPowers
-{
-    uint32_t of[kHashedRows + 2] {};
-};
-
-constexpr HashPowers hashPowers() noexcept
-{
-    HashPowers p;
-    uint32_t x = 1;
-    for (auto& v : p.of)
-    {
-        v = x;
-        x *= 131u;
-    }
-    return p;
-}
-
-constexpr HashPowers kHashPowers = hashPowers();
-} // namespace
-
-// The fingerprint h = 17, h = h * 131 + (row + 1000) for each row, h = h * 131 + table, all
-// modulo 2^32, summed out as 17 * 131^(N + 1) + the sum of (row k + 1000) * 131^(N - k) +
-// table: the same number, with no product waiting for the one before.
-int32_t parameterHashOf (const int32_t* ext, int32_t activeUserWaveTable) noexcept
-{
-    constexpr int n = kHashedRows;
-    uint32_t sums[4] = { 17u * kHashPowers.of[n + 1] + static_cast<uint32_t> (activeUserWaveTable), 0, 0, 0 };
-    for (int k = 0; k < n; ++k)
-        sums[k & 3] += (static_cast<uint32_t> (xvalue::get (ext, xparam::W1 + k)) + 1000u) * kHashPowers.of[n - k];
-    return static_cast<int32_t> (sums[0] + sums[1] + sums[2] + sums[3]);
 }

@@ -41,6 +41,16 @@ struct BlockModulators
     // randomState, the processor's generator, each time the LFO phase wraps.
     Values advance (const Rates& rates, const xdsp::DspTables& tables, const int32_t* extendedParameters,
                     uint32_t& randomState) noexcept;
+
+    // A sub-block no voice hears: everything moves as advance moves it (phases, sample and
+    // hold, randomState), but only the second LFO's value, which the master effects take, is
+    // made.
+    int32_t advanceUnheard (const Rates& rates, const xdsp::DspTables& tables, const int32_t* extendedParameters,
+                            uint32_t& randomState) noexcept;
+
+private:
+    int32_t advanceLfo2 (const Rates& rates, const int32_t* extendedParameters, uint32_t& randomState) noexcept;
+    void advanceColorLfo (const xdsp::DspTables& tables, const int32_t* extendedParameters) noexcept;
 };
 
 // Q24 gain of the master effects' tremolo for a second-LFO value (L2TR below 1: unity).
@@ -51,7 +61,3 @@ int32_t panPositionFor (int32_t lfo2, int32_t l2pn) noexcept;
 
 // The pitch wheel 0..16383 (8192 = centre) in cents, with the range of its direction.
 int32_t pitchBendCentsFor (int32_t pitchBend, int32_t rangeUp, int32_t rangeDown) noexcept;
-
-// A fingerprint of the extended rows that shape notes (W1 through MFB) and of the active
-// user-wave table; it changes when they do (arithmetic modulo 2^32).
-int32_t parameterHashOf (const int32_t* extendedParameters, int32_t activeUserWaveTable) noexcept;

@@ -99,6 +99,8 @@ int32_t storeScope (const int16_t* samples, int32_t n, int16_t* scope, int32_t w
     while (n > 0)
     {
         const int32_t run = std::min (n, kScopeSize - w);
+        // Eight stores a turn: the loop's own counting cost more than the stores.
+#pragma GCC unroll 8
         for (int32_t i = 0; i < run; ++i)
             __atomic_store_n (scope + w + i, samples[i], __ATOMIC_RELAXED);
         samples += run;

@@ -67,6 +67,37 @@ TEST (ProcessorBlockLoop, NotesSoundTheSameForEveryHostBlockSize)
     }
 }
 
+// Notes that start after exact silence: in blocks of 1 and 16 samples no sub-block ever
+// lies where the master effects left zeros, so every one is cleared; in larger blocks those
+// that do are not cleared again. The sound must not tell the two apart.
+TEST (ProcessorBlockLoop, NotesAfterSilenceSoundTheSameForEveryHostBlockSize)
+{
+    const int total = 3 * 48000;
+    std::vector<TimedMidi> events { { 100, noteOn (1, 60, 100) }, { 4000, noteOff (1, 60) } };
+    for (int t = 48000 + 37; t < total; t += 24000 + 129)
+    {
+        events.push_back ({ t, noteOn (1, 67, 90) });
+        events.push_back ({ t + 3000, noteOff (1, 67) });
+    }
+    std::unique_ptr<juce::AudioBuffer<float>> reference;
+    for (int size : { 1, 16, 64, 100, 480, 512, 1000 })
+    {
+        PreparedProcessor p (48000.0, size);
+        auto out = p.render (total, size, events);
+        if (reference == nullptr)
+        {
+            // Silence, exact, before the second note, and sound after it.
+            EXPECT_EQ (rms (out, 40000, 8000), 0.0);
+            ASSERT_GT (rms (out, 48000 + 100, 2000), 1.0e-3);
+            reference = std::make_unique<juce::AudioBuffer<float>> (out);
+        }
+        else
+        {
+            EXPECT_TRUE (bitIdentical (*reference, out)) << "block size " << size;
+        }
+    }
+}
+
 TEST (ProcessorBlockLoop, CountsTheVoicesOfTheLastSubBlock)
 {
     PreparedProcessor p (48000.0, 512);

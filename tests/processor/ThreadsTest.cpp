@@ -51,7 +51,7 @@ TEST (ProcessorThreads, VoiceDataEditsReachTheSoundingNotes)
     p.block (64);
     EXPECT_EQ (p->getEffectiveVoice()[dx7::global::kFeedback], 6);
 
-    // A macro change is seen through the parameter fingerprint.
+    // A macro change is seen when the block start compares the rows that shape notes.
     p->setExtendedParameter (xparam::MFB, -7);
     p.block (64);
     EXPECT_EQ (p->getEffectiveVoice()[dx7::global::kFeedback], 0);

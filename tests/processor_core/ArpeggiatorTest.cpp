@@ -236,8 +236,10 @@ TEST (Arpeggiator, NotesEndOnTheirStartChannel)
         EXPECT_EQ (rig.out.events[2].velocity, 50);
 
         // Switched off: the sounding note ends on its channel, and the keys are forgotten.
+        EXPECT_FALSE (rig.arp.restsWhileOff());
         rig.settings.on = false;
         rig.run (1);
+        EXPECT_TRUE (rig.arp.restsWhileOff());  // later sub-blocks with ARON off change nothing
         ASSERT_EQ (rig.out.events.size(), 4u);
         EXPECT_FALSE (rig.out.events[3].start);
         EXPECT_EQ (rig.out.events[3].channel, 3);

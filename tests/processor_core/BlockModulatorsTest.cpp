@@ -115,23 +115,41 @@ TEST (BlockModulators, PitchBendInCents)
     EXPECT_EQ (pitchBendCentsFor (8191, 12, 12), 0);  // truncated toward zero
 }
 
-TEST (BlockModulators, ParameterHashSeesShapeRowsAndTheUserWaveOnly)
+// A sub-block no voice hears moves every phase, the hold and the generator exactly as a
+// heard one, so the sub-blocks after it are the same whichever kind came before.
+TEST (BlockModulators, UnheardSubBlocksMoveAsHeardOnes)
 {
-    int32_t ext[xparam::kNumRows];
-    resetExtendedParameters (ext);
-    const int32_t h = parameterHashOf (ext, 0);
-    EXPECT_NE (parameterHashOf (ext, 1), h);
-    ext[xparam::MFB] = 3;
-    EXPECT_NE (parameterHashOf (ext, 0), h);
-    ext[xparam::MFB] = 0;
-    ext[xparam::MHRM] = 20;  // not part of the fingerprint
-    ext[xparam::RVMX] = 50;
-    EXPECT_EQ (parameterHashOf (ext, 0), h);
-
-    int32_t zeros[xparam::kNumRows] {};
-    uint32_t expected = 17;
-    for (int i = 0; i < 74; ++i)
-        expected = expected * 131u + 1000u;
-    expected = expected * 131u + 1u;
-    EXPECT_EQ (parameterHashOf (zeros, 1), static_cast<int32_t> (expected));
+    Fixture f (44100);
+    f.ext[xparam::AMRT] = 80;
+    BlockModulators::Rates r;
+    r.vibratoIncrement = 0x23456789u;
+    r.vibratoDepth = 1600;
+    r.lfo2Increment = 0x3456789Au;
+    for (int shape = 0; shape <= 4; ++shape)
+    {
+        f.ext[xparam::L2SH] = shape;
+        BlockModulators heard, mixed;
+        uint32_t heardRandom = 0x1234567, mixedRandom = 0x1234567;
+        for (int i = 0; i < 40; ++i)
+        {
+            const auto v = heard.advance (r, f.tables, f.ext, heardRandom);
+            if (i % 3 == 0)
+            {
+                const auto w = mixed.advance (r, f.tables, f.ext, mixedRandom);
+                EXPECT_EQ (w.vibrato, v.vibrato) << shape << " " << i;
+                EXPECT_EQ (w.colorLfo, v.colorLfo) << shape << " " << i;
+                EXPECT_EQ (w.lfo2, v.lfo2) << shape << " " << i;
+            }
+            else
+            {
+                EXPECT_EQ (mixed.advanceUnheard (r, f.tables, f.ext, mixedRandom), v.lfo2) << shape << " " << i;
+            }
+        }
+        EXPECT_EQ (mixedRandom, heardRandom) << shape;
+        EXPECT_EQ (mixed.lfo2HoldValue, heard.lfo2HoldValue) << shape;
+        if (shape == 4)
+        {
+            EXPECT_NE (heardRandom, 0x1234567u);  // the hold drew
+        }
+    }
 }
