@@ -126,6 +126,27 @@ inline bool stageFits (const FxOutputChannel& leftChannel, const FxOutputChannel
            && fits (rightChannel);
 }
 
+// Whether the two channels' states are the same, so that the same input gives both the same
+// output.
+inline bool alike (const FxOutputChannel& a, const FxOutputChannel& b) noexcept
+{
+    return a.previous == b.previous && a.accumulator == b.accumulator && a.lowPass == b.lowPass;
+}
+
+// Whether both channels carry the same count samples, eight at a time.
+KOVRA_AVX2_LANE bool sameSamples (const int32_t* left, const int32_t* right, int count) noexcept
+{
+    __m256i differ = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        differ = _mm256_or_si256 (differ, _mm256_xor_si256 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (left + i)),
+                                                            _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (right + i))));
+    int32_t rest = 0;
+    for (; i < count; ++i)
+        rest |= left[i] ^ right[i];
+    return rest == 0 && _mm256_testz_si256 (differ, differ);
+}
+
 // Both channels' output-stage state, held in locals while a block runs.
 struct StageState
 {
@@ -167,7 +188,9 @@ struct FilterChunk
 // from one sample to the next is a single product. The DC blocker's accumulator >> 11 stays
 // far inside int32. Made step by step (stepAt), so that a kernel can run another stage's
 // steps in the same loop; the states live in the object meanwhile and go back with finish.
-template <bool kEcho>
+// With kMono both channels' steps and states are alike (the same input into the same state),
+// so only the left's are made and the right takes them.
+template <bool kEcho, bool kMono>
 struct ChunkFilters
 {
     FilterChunk& f;
@@ -192,13 +215,23 @@ struct ChunkFilters
             f.echo[0][i] = static_cast<int32_t> (echoLeft);
             f.echo[1][i] = static_cast<int32_t> (echoRight);
         }
-        accumulatorLeft += static_cast<int64_t> (f.steps[0][i]) * 2048 - (accumulatorLeft >> 11);
-        accumulatorRight += static_cast<int64_t> (f.steps[1][i]) * 2048 - (accumulatorRight >> 11);
-        const int64_t xLeft = accumulatorLeft >> 11, xRight = accumulatorRight >> 11;
-        lowLeft = (keep * lowLeft + (coefficient * xLeft + (xLeft > lowLeft ? kRoundUp : 0))) >> 30;
-        lowRight = (keep * lowRight + (coefficient * xRight + (xRight > lowRight ? kRoundUp : 0))) >> 30;
-        f.low[0][i] = static_cast<int32_t> (lowLeft);
-        f.low[1][i] = static_cast<int32_t> (lowRight);
+        if constexpr (kMono)
+        {
+            accumulatorLeft += static_cast<int64_t> (f.steps[0][i]) * 2048 - (accumulatorLeft >> 11);
+            const int64_t xLeft = accumulatorLeft >> 11;
+            lowLeft = (keep * lowLeft + (coefficient * xLeft + (xLeft > lowLeft ? kRoundUp : 0))) >> 30;
+            f.low[0][i] = static_cast<int32_t> (lowLeft);
+        }
+        else
+        {
+            accumulatorLeft += static_cast<int64_t> (f.steps[0][i]) * 2048 - (accumulatorLeft >> 11);
+            accumulatorRight += static_cast<int64_t> (f.steps[1][i]) * 2048 - (accumulatorRight >> 11);
+            const int64_t xLeft = accumulatorLeft >> 11, xRight = accumulatorRight >> 11;
+            lowLeft = (keep * lowLeft + (coefficient * xLeft + (xLeft > lowLeft ? kRoundUp : 0))) >> 30;
+            lowRight = (keep * lowRight + (coefficient * xRight + (xRight > lowRight ? kRoundUp : 0))) >> 30;
+            f.low[0][i] = static_cast<int32_t> (lowLeft);
+            f.low[1][i] = static_cast<int32_t> (lowRight);
+        }
     }
 
     void finish (StageState& stage, FxDelay* delay) const noexcept
@@ -209,9 +242,9 @@ struct ChunkFilters
             delay->dampRight = static_cast<int32_t> (echoRight);
         }
         stage.accumulatorLeft = accumulatorLeft;
-        stage.accumulatorRight = accumulatorRight;
+        stage.accumulatorRight = kMono ? accumulatorLeft : accumulatorRight;
         stage.lowLeft = lowLeft;
-        stage.lowRight = lowRight;
+        stage.lowRight = kMono ? lowLeft : lowRight;
     }
 };
 } // namespace outputlanes
