@@ -80,8 +80,8 @@ struct StageChunks
             {
                 const delaylanes::Damping damping (ds->damping);
                 delaylanes::tapChunk (*d, n, f.echo[0], f.echo[1]);
-                damping.weigh (f.echo[0], f.weighed[0], n);
-                damping.weigh (f.echo[1], f.weighed[1], n);
+                delaylanes::interleave (f.echo[0], f.echo[1], f.echoPairs, n);
+                damping.weigh (f.echoPairs, f.weighed, 2 * n);
             }
             else
                 count (d->run (l, r, n, *ds));
@@ -102,7 +102,10 @@ struct StageChunks
     {
         if constexpr (kDelay)
             if (echoesInLoop)
+            {
+                delaylanes::deinterleave (f.echoPairs, f.echo[0], f.echo[1], n);
                 count (delaylanes::writeChunk (*d, l, r, n, *ds, f.echo[0], f.echo[1]));
+            }
         applyMakeUp (f.low[0], l, n, s.makeUp);
         applyMakeUp (f.low[kMono ? 0 : 1], r, n, s.makeUp);
     }

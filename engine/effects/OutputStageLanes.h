@@ -9,6 +9,7 @@
 
 #include "engine/base/Avx2Lanes.h"
 #include "engine/dsp/SoftClipLanes.h"
+#include "DelayLanes.h"
 #include "FxDelay.h"
 #include "FxOutputStage.h"
 
@@ -173,8 +174,9 @@ struct StageState
 // all of it, so the loop over them keeps its states in registers.
 struct FilterChunk
 {
-    alignas (32) int32_t echo[2][kChunk];     // the delay's taps, then its damped echoes
-    alignas (32) int64_t weighed[2][kChunk];  // the damping coefficient times each tap
+    alignas (32) int32_t echo[2][kChunk];        // the delay's taps, then its damped echoes
+    alignas (32) int32_t echoPairs[2 * kChunk];  // the taps in pairs (left, right), then the echoes
+    alignas (32) int64_t weighed[2 * kChunk];    // the damping coefficient times each tap, in pairs
     alignas (32) int32_t steps[2][kChunk];    // the DC blocker's input steps
     alignas (32) int32_t low[2][kChunk];      // the low-pass's output
 };
@@ -185,8 +187,9 @@ struct FilterChunk
 // each one-pole step fixed::onePoleStep<30> (state, x, c) lands between state and x, so none
 // needs saturating, and it equals ((2^30 - c) * state + c * x + r) >> 30, with r = 2^30 - 1
 // when x lies above the state (the step rounded up, towards x) and 0 otherwise: its chain
-// from one sample to the next is a single product. The DC blocker's accumulator >> 11 stays
-// far inside int32. Made step by step (stepAt), so that a kernel can run another stage's
+// from one sample to the next is a single product. The delay's two dampings run side by side
+// in one register (delaylanes::DampingPair), beside the plain work of the output stage's
+// filters. The DC blocker's accumulator >> 11 stays far inside int32. Made step by step (stepAt), so that a kernel can run another stage's
 // steps in the same loop; the states live in the object meanwhile and go back with finish.
 // With kMono both channels' steps and states are alike (the same input into the same state),
 // so only the left's are made and the right takes them.
@@ -194,27 +197,21 @@ template <bool kEcho, bool kMono>
 struct ChunkFilters
 {
     FilterChunk& f;
-    int64_t echoLeft, echoRight, dampingKeep;
+    delaylanes::DampingPair echo;
     int64_t accumulatorLeft, accumulatorRight, lowLeft, lowRight, keep, coefficient;
 
-    ChunkFilters (FilterChunk& chunk, const StageState& stage, const FxDelay* delay, int32_t damping) noexcept
-        : f (chunk), echoLeft (kEcho ? delay->dampLeft : 0), echoRight (kEcho ? delay->dampRight : 0),
-          dampingKeep (kUnityQ30 - damping), accumulatorLeft (stage.accumulatorLeft),
+    KOVRA_AVX2_LANE ChunkFilters (FilterChunk& chunk, const StageState& stage, const FxDelay* delay, int32_t damping) noexcept
+        : f (chunk), echo (kEcho ? delay->dampLeft : 0, kEcho ? delay->dampRight : 0, delaylanes::Damping (damping)),
+          accumulatorLeft (stage.accumulatorLeft),
           accumulatorRight (stage.accumulatorRight), lowLeft (stage.lowLeft), lowRight (stage.lowRight),
           keep (stage.keep), coefficient (stage.coefficient)
     {
     }
 
-    void stepAt (int i) noexcept
+    KOVRA_AVX2_LANE void stepAt (int i) noexcept
     {
         if constexpr (kEcho)
-        {
-            const int64_t tapLeft = f.echo[0][i], tapRight = f.echo[1][i];
-            echoLeft = (dampingKeep * echoLeft + (f.weighed[0][i] + (tapLeft > echoLeft ? kRoundUp : 0))) >> 30;
-            echoRight = (dampingKeep * echoRight + (f.weighed[1][i] + (tapRight > echoRight ? kRoundUp : 0))) >> 30;
-            f.echo[0][i] = static_cast<int32_t> (echoLeft);
-            f.echo[1][i] = static_cast<int32_t> (echoRight);
-        }
+            echo.step (f.echoPairs + 2 * i, f.weighed + 2 * i);
         if constexpr (kMono)
         {
             accumulatorLeft += static_cast<int64_t> (f.steps[0][i]) * 2048 - (accumulatorLeft >> 11);
@@ -234,12 +231,12 @@ struct ChunkFilters
         }
     }
 
-    void finish (StageState& stage, FxDelay* delay) const noexcept
+    KOVRA_AVX2_LANE void finish (StageState& stage, FxDelay* delay) const noexcept
     {
         if constexpr (kEcho)
         {
-            delay->dampLeft = static_cast<int32_t> (echoLeft);
-            delay->dampRight = static_cast<int32_t> (echoRight);
+            delay->dampLeft = echo.left();
+            delay->dampRight = echo.right();
         }
         stage.accumulatorLeft = accumulatorLeft;
         stage.accumulatorRight = kMono ? accumulatorLeft : accumulatorRight;
