@@ -99,6 +99,76 @@ struct Damping
     }
 };
 
+// n samples of each line in pairs (left, right), eight at a time, and back.
+KOVRA_AVX2_LANE void interleave (const int32_t* left, const int32_t* right, int32_t* pairs, int n) noexcept
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256i a = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (left + i));
+        const __m256i b = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (right + i));
+        const __m256i low = _mm256_unpacklo_epi32 (a, b), high = _mm256_unpackhi_epi32 (a, b);
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (pairs + 2 * i), _mm256_permute2x128_si256 (low, high, 0x20));
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (pairs + 2 * i + 8), _mm256_permute2x128_si256 (low, high, 0x31));
+    }
+    for (; i < n; ++i)
+    {
+        pairs[2 * i] = left[i];
+        pairs[2 * i + 1] = right[i];
+    }
+}
+
+KOVRA_AVX2_LANE void deinterleave (const int32_t* pairs, int32_t* left, int32_t* right, int n) noexcept
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 a = _mm256_castsi256_ps (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (pairs + 2 * i)));
+        const __m256 b = _mm256_castsi256_ps (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (pairs + 2 * i + 8)));
+        // The even words of both in lanes 0, 1, 4, 5 | 2, 3, 6, 7, then in order.
+        const __m256i even = _mm256_castps_si256 (_mm256_shuffle_ps (a, b, 0x88));
+        const __m256i odd = _mm256_castps_si256 (_mm256_shuffle_ps (a, b, 0xDD));
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (left + i), _mm256_permute4x64_epi64 (even, 0xD8));
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (right + i), _mm256_permute4x64_epi64 (odd, 0xD8));
+    }
+    for (; i < n; ++i)
+    {
+        left[i] = pairs[2 * i];
+        right[i] = pairs[2 * i + 1];
+    }
+}
+
+// Both lines' damping side by side in the two 64-bit lanes of one register, a step at a time
+// (Damping::next in each lane), from taps in pairs and their products weighed in pairs. The
+// state is kept in the low word of its lane: every state lies within int32, the product
+// reads only that word, and the shift down by 30 leaves it right whatever the word above
+// holds. So the chain from one sample to the next is a product, two additions and a shift,
+// in vector work that runs beside the other stages' plain work.
+struct DampingPair
+{
+    __m128i state, keep, roundUp;
+
+    KOVRA_AVX2_LANE DampingPair (int32_t left, int32_t right, const Damping& d) noexcept
+        : state (_mm_set_epi64x (right, left)), keep (_mm_set1_epi64x (d.keep)),
+          roundUp (_mm_set1_epi64x (kUnityQ30 - 1))
+    {
+    }
+
+    // The damped pair of taps at pair (whose products are at weighed), written over them.
+    KOVRA_AVX2_LANE void step (int32_t* pair, const int64_t* weighed) noexcept
+    {
+        const __m128i tap = _mm_cvtepi32_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pair)));
+        const __m128i up = _mm_and_si128 (_mm_cmpgt_epi32 (tap, state), roundUp);
+        const __m128i sum = _mm_add_epi64 (_mm_mul_epi32 (state, keep),
+                                           _mm_add_epi64 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (weighed)), up));
+        state = _mm_srli_epi64 (sum, 30);
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (pair), _mm_shuffle_epi32 (state, 0x08));
+    }
+
+    KOVRA_AVX2_LANE int32_t left() const noexcept { return _mm_cvtsi128_si32 (state); }
+    KOVRA_AVX2_LANE int32_t right() const noexcept { return _mm_extract_epi32 (state, 2); }
+};
+
 // What four samples write into the lines (in 64-bit lanes) from the damped taps and the input.
 struct LineInput
 {

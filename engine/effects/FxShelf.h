@@ -30,6 +30,12 @@ struct FxShelf
 
     void reset() noexcept { *this = FxShelf {}; }
 
+    // Whether the same input gives both filters the same output.
+    bool alike (const FxShelf& o) const noexcept
+    {
+        return x1 == o.x1 && x2 == o.x2 && y1 == o.y1 && y2 == o.y2 && error == o.error;
+    }
+
     // Whether 0 in gives 0 out and leaves the state as it is: the samples kept are 0 and the
     // carried error, which then is the whole sum, is below one step of the output (a sound's
     // tail leaves one there for good).

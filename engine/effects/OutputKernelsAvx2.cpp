@@ -40,7 +40,9 @@ static_assert (outputlanes::kChunk == delaylanes::kChunk && outputlanes::kChunk 
 // runs the delay sample by sample (FxDelay::run) when it is prepared, and only the output
 // stage's filters in the loop. The delay's taps of a chunk are read only after the chunk
 // before wrote its line samples: with a delay of at least a chunk they may read those.
-template <bool kTube, bool kDelay>
+// With kMono the channels carry the same samples into the same states (a centred mono
+// sound): the output stage runs on the left only and the right takes its output.
+template <bool kTube, bool kDelay, bool kMono>
 struct StageChunks
 {
     const FxOutputChannel::Settings& s;
@@ -67,7 +69,10 @@ struct StageChunks
             ringRight->writeBlock (r, n);
         }
         state.previousLeft = blockerSteps<kTube> (l, f.steps[0], n, state.previousLeft, s);
-        state.previousRight = blockerSteps<kTube> (r, f.steps[1], n, state.previousRight, s);
+        if constexpr (kMono)
+            state.previousRight = state.previousLeft;
+        else
+            state.previousRight = blockerSteps<kTube> (r, f.steps[1], n, state.previousRight, s);
         if constexpr (kDelay)
         {
             echoesInLoop = ! delaylanes::chunkWraps (*d, n);
@@ -75,8 +80,8 @@ struct StageChunks
             {
                 const delaylanes::Damping damping (ds->damping);
                 delaylanes::tapChunk (*d, n, f.echo[0], f.echo[1]);
-                damping.weigh (f.echo[0], f.weighed[0], n);
-                damping.weigh (f.echo[1], f.weighed[1], n);
+                delaylanes::interleave (f.echo[0], f.echo[1], f.echoPairs, n);
+                damping.weigh (f.echoPairs, f.weighed, 2 * n);
             }
             else
                 count (d->run (l, r, n, *ds));
@@ -97,9 +102,12 @@ struct StageChunks
     {
         if constexpr (kDelay)
             if (echoesInLoop)
+            {
+                delaylanes::deinterleave (f.echoPairs, f.echo[0], f.echo[1], n);
                 count (delaylanes::writeChunk (*d, l, r, n, *ds, f.echo[0], f.echo[1]));
+            }
         applyMakeUp (f.low[0], l, n, s.makeUp);
-        applyMakeUp (f.low[1], r, n, s.makeUp);
+        applyMakeUp (f.low[kMono ? 0 : 1], r, n, s.makeUp);
     }
 
     KOVRA_AVX2 void storeIn (FxOutputChannel& l, FxOutputChannel& r, int blockLength) noexcept
@@ -113,7 +121,7 @@ private:
     template <bool kEcho>
     KOVRA_AVX2 void filterWith (int n, shelflanes::ShelfChunks* shelves, int32_t* nextLeft, int32_t* nextRight, int m) noexcept
     {
-        ChunkFilters<kEcho> filters (f, state, d, kDelay ? ds->damping : 0);
+        ChunkFilters<kEcho, kMono> filters (f, state, d, kDelay ? ds->damping : 0);
         if (shelves != nullptr && m > 0)
             shelves->make (nextLeft, nextRight, m, filters, n);
         else
@@ -130,8 +138,8 @@ private:
 };
 
 // The block through StageChunks, the shelves (when given) one chunk ahead of the filters.
-template <bool kTube, bool kDelay>
-KOVRA_AVX2 void runChunks (StageChunks<kTube, kDelay>& chunks, shelflanes::ShelfChunks* shelves, int32_t* left,
+template <bool kTube, bool kDelay, bool kMono>
+KOVRA_AVX2 void runChunks (StageChunks<kTube, kDelay, kMono>& chunks, shelflanes::ShelfChunks* shelves, int32_t* left,
                            int32_t* right, int count) noexcept
 {
     const int first = std::min (kChunk, count);
@@ -154,27 +162,43 @@ KOVRA_AVX2 void runChunks (StageChunks<kTube, kDelay>& chunks, shelflanes::Shelf
 }
 
 // The chain with or without the tube warmth's term and the delay, for a block that fits what
-// the AVX2 stages rest on.
-template <bool kTube, bool kDelay>
-KOVRA_AVX2 void chainOf (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
-                         const FxDelay::Settings* ds, FxOutputChannel& leftChannel, FxOutputChannel& rightChannel,
-                         int32_t* left, int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
+// the AVX2 stages rest on; mono when the channels carry the same samples into the same states
+// (given by the caller for what comes before the output stage).
+template <bool kTube, bool kDelay, bool kMono>
+KOVRA_AVX2_TARGET __attribute__ ((noinline)) void runChain (shelflanes::ShelfChunks* shelves, FxRing* ringLeft,
+                                                            FxRing* ringRight, FxDelay* d, const FxDelay::Settings* ds,
+                                                            FxOutputChannel& leftChannel, FxOutputChannel& rightChannel,
+                                                            int32_t* left, int32_t* right, int count,
+                                                            const FxOutputChannel::Settings& s) noexcept
 {
-    StageChunks<kTube, kDelay> chunks (leftChannel, rightChannel, s, d, ds, ringLeft, ringRight);
+    StageChunks<kTube, kDelay, kMono> chunks (leftChannel, rightChannel, s, d, ds, ringLeft, ringRight);
     runChunks (chunks, shelves, left, right, count);
     chunks.storeIn (leftChannel, rightChannel, count);
 }
 
+template <bool kTube, bool kDelay>
+KOVRA_AVX2 void chainOf (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
+                         const FxDelay::Settings* ds, FxOutputChannel& leftChannel, FxOutputChannel& rightChannel,
+                         int32_t* left, int32_t* right, int count, const FxOutputChannel::Settings& s,
+                         bool statesAlike) noexcept
+{
+    if (statesAlike && alike (leftChannel, rightChannel) && sameSamples (left, right, count))
+        runChain<kTube, kDelay, true> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s);
+    else
+        runChain<kTube, kDelay, false> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s);
+}
+
 KOVRA_AVX2 void chain (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
                        const FxDelay::Settings* ds, FxOutputChannel& leftChannel, FxOutputChannel& rightChannel,
-                       int32_t* left, int32_t* right, int count, const FxOutputChannel::Settings& s) noexcept
+                       int32_t* left, int32_t* right, int count, const FxOutputChannel::Settings& s,
+                       bool statesAlike) noexcept
 {
     if (s.tube != 0)
-        d != nullptr ? chainOf<true, true> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s)
-                     : chainOf<true, false> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s);
+        d != nullptr ? chainOf<true, true> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s, statesAlike)
+                     : chainOf<true, false> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s, statesAlike);
     else
-        d != nullptr ? chainOf<false, true> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s)
-                     : chainOf<false, false> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s);
+        d != nullptr ? chainOf<false, true> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s, statesAlike)
+                     : chainOf<false, false> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s, statesAlike);
 }
 
 // Whether an unheard delay can run in the chunks: a mix of 0 and a delay time that holds.
@@ -191,7 +215,7 @@ KOVRA_AVX2_TARGET void outputStage (FxOutputChannel& leftChannel, FxOutputChanne
     if (! stageFits (leftChannel, rightChannel, s))
         OutputKernels::scalar().outputStage (leftChannel, rightChannel, left, right, count, s);
     else
-        chain (nullptr, nullptr, nullptr, nullptr, nullptr, leftChannel, rightChannel, left, right, count, s);
+        chain (nullptr, nullptr, nullptr, nullptr, nullptr, leftChannel, rightChannel, left, right, count, s, true);
 }
 
 KOVRA_AVX2_TARGET void sendThenOutputStage (FxDelay& d, const FxDelay::Settings& ds, FxOutputChannel& leftChannel,
@@ -204,7 +228,7 @@ KOVRA_AVX2_TARGET void sendThenOutputStage (FxDelay& d, const FxDelay::Settings&
         outputStage (leftChannel, rightChannel, left, right, count, s);
     }
     else
-        chain (nullptr, nullptr, nullptr, &d, &ds, leftChannel, rightChannel, left, right, count, s);
+        chain (nullptr, nullptr, nullptr, &d, &ds, leftChannel, rightChannel, left, right, count, s, true);
 }
 
 KOVRA_AVX2_TARGET void shelvesThenOutputStage (FxShelf* const shelves[4], const ShelfCoefficients& body,
@@ -229,7 +253,8 @@ KOVRA_AVX2_TARGET void shelvesThenOutputStage (FxShelf* const shelves[4], const 
         return;
     }
     shelflanes::ShelfChunks shelfChunks (shelves, body, air);
-    chain (&shelfChunks, ringLeft, ringRight, d, &ds, leftChannel, rightChannel, left, right, count, s);
+    const bool shelvesAlike = shelves[0]->alike (*shelves[1]) && shelves[2]->alike (*shelves[3]);
+    chain (&shelfChunks, ringLeft, ringRight, d, &ds, leftChannel, rightChannel, left, right, count, s, shelvesAlike);
     shelfChunks.storeIn (shelves);
 }
 

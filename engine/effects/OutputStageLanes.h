@@ -9,6 +9,7 @@
 
 #include "engine/base/Avx2Lanes.h"
 #include "engine/dsp/SoftClipLanes.h"
+#include "DelayLanes.h"
 #include "FxDelay.h"
 #include "FxOutputStage.h"
 
@@ -126,6 +127,27 @@ inline bool stageFits (const FxOutputChannel& leftChannel, const FxOutputChannel
            && fits (rightChannel);
 }
 
+// Whether the two channels' states are the same, so that the same input gives both the same
+// output.
+inline bool alike (const FxOutputChannel& a, const FxOutputChannel& b) noexcept
+{
+    return a.previous == b.previous && a.accumulator == b.accumulator && a.lowPass == b.lowPass;
+}
+
+// Whether both channels carry the same count samples, eight at a time.
+KOVRA_AVX2_LANE bool sameSamples (const int32_t* left, const int32_t* right, int count) noexcept
+{
+    __m256i differ = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        differ = _mm256_or_si256 (differ, _mm256_xor_si256 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (left + i)),
+                                                            _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (right + i))));
+    int32_t rest = 0;
+    for (; i < count; ++i)
+        rest |= left[i] ^ right[i];
+    return rest == 0 && _mm256_testz_si256 (differ, differ);
+}
+
 // Both channels' output-stage state, held in locals while a block runs.
 struct StageState
 {
@@ -152,8 +174,9 @@ struct StageState
 // all of it, so the loop over them keeps its states in registers.
 struct FilterChunk
 {
-    alignas (32) int32_t echo[2][kChunk];     // the delay's taps, then its damped echoes
-    alignas (32) int64_t weighed[2][kChunk];  // the damping coefficient times each tap
+    alignas (32) int32_t echo[2][kChunk];        // the delay's taps, then its damped echoes
+    alignas (32) int32_t echoPairs[2 * kChunk];  // the taps in pairs (left, right), then the echoes
+    alignas (32) int64_t weighed[2 * kChunk];    // the damping coefficient times each tap, in pairs
     alignas (32) int32_t steps[2][kChunk];    // the DC blocker's input steps
     alignas (32) int32_t low[2][kChunk];      // the low-pass's output
 };
@@ -164,54 +187,61 @@ struct FilterChunk
 // each one-pole step fixed::onePoleStep<30> (state, x, c) lands between state and x, so none
 // needs saturating, and it equals ((2^30 - c) * state + c * x + r) >> 30, with r = 2^30 - 1
 // when x lies above the state (the step rounded up, towards x) and 0 otherwise: its chain
-// from one sample to the next is a single product. The DC blocker's accumulator >> 11 stays
-// far inside int32. Made step by step (stepAt), so that a kernel can run another stage's
+// from one sample to the next is a single product. The delay's two dampings run side by side
+// in one register (delaylanes::DampingPair), beside the plain work of the output stage's
+// filters. The DC blocker's accumulator >> 11 stays far inside int32. Made step by step (stepAt), so that a kernel can run another stage's
 // steps in the same loop; the states live in the object meanwhile and go back with finish.
-template <bool kEcho>
+// With kMono both channels' steps and states are alike (the same input into the same state),
+// so only the left's are made and the right takes them.
+template <bool kEcho, bool kMono>
 struct ChunkFilters
 {
     FilterChunk& f;
-    int64_t echoLeft, echoRight, dampingKeep;
+    delaylanes::DampingPair echo;
     int64_t accumulatorLeft, accumulatorRight, lowLeft, lowRight, keep, coefficient;
 
-    ChunkFilters (FilterChunk& chunk, const StageState& stage, const FxDelay* delay, int32_t damping) noexcept
-        : f (chunk), echoLeft (kEcho ? delay->dampLeft : 0), echoRight (kEcho ? delay->dampRight : 0),
-          dampingKeep (kUnityQ30 - damping), accumulatorLeft (stage.accumulatorLeft),
+    KOVRA_AVX2_LANE ChunkFilters (FilterChunk& chunk, const StageState& stage, const FxDelay* delay, int32_t damping) noexcept
+        : f (chunk), echo (kEcho ? delay->dampLeft : 0, kEcho ? delay->dampRight : 0, delaylanes::Damping (damping)),
+          accumulatorLeft (stage.accumulatorLeft),
           accumulatorRight (stage.accumulatorRight), lowLeft (stage.lowLeft), lowRight (stage.lowRight),
           keep (stage.keep), coefficient (stage.coefficient)
     {
     }
 
-    void stepAt (int i) noexcept
+    KOVRA_AVX2_LANE void stepAt (int i) noexcept
     {
         if constexpr (kEcho)
+            echo.step (f.echoPairs + 2 * i, f.weighed + 2 * i);
+        if constexpr (kMono)
         {
-            const int64_t tapLeft = f.echo[0][i], tapRight = f.echo[1][i];
-            echoLeft = (dampingKeep * echoLeft + (f.weighed[0][i] + (tapLeft > echoLeft ? kRoundUp : 0))) >> 30;
-            echoRight = (dampingKeep * echoRight + (f.weighed[1][i] + (tapRight > echoRight ? kRoundUp : 0))) >> 30;
-            f.echo[0][i] = static_cast<int32_t> (echoLeft);
-            f.echo[1][i] = static_cast<int32_t> (echoRight);
+            accumulatorLeft += static_cast<int64_t> (f.steps[0][i]) * 2048 - (accumulatorLeft >> 11);
+            const int64_t xLeft = accumulatorLeft >> 11;
+            lowLeft = (keep * lowLeft + (coefficient * xLeft + (xLeft > lowLeft ? kRoundUp : 0))) >> 30;
+            f.low[0][i] = static_cast<int32_t> (lowLeft);
         }
-        accumulatorLeft += static_cast<int64_t> (f.steps[0][i]) * 2048 - (accumulatorLeft >> 11);
-        accumulatorRight += static_cast<int64_t> (f.steps[1][i]) * 2048 - (accumulatorRight >> 11);
-        const int64_t xLeft = accumulatorLeft >> 11, xRight = accumulatorRight >> 11;
-        lowLeft = (keep * lowLeft + (coefficient * xLeft + (xLeft > lowLeft ? kRoundUp : 0))) >> 30;
-        lowRight = (keep * lowRight + (coefficient * xRight + (xRight > lowRight ? kRoundUp : 0))) >> 30;
-        f.low[0][i] = static_cast<int32_t> (lowLeft);
-        f.low[1][i] = static_cast<int32_t> (lowRight);
+        else
+        {
+            accumulatorLeft += static_cast<int64_t> (f.steps[0][i]) * 2048 - (accumulatorLeft >> 11);
+            accumulatorRight += static_cast<int64_t> (f.steps[1][i]) * 2048 - (accumulatorRight >> 11);
+            const int64_t xLeft = accumulatorLeft >> 11, xRight = accumulatorRight >> 11;
+            lowLeft = (keep * lowLeft + (coefficient * xLeft + (xLeft > lowLeft ? kRoundUp : 0))) >> 30;
+            lowRight = (keep * lowRight + (coefficient * xRight + (xRight > lowRight ? kRoundUp : 0))) >> 30;
+            f.low[0][i] = static_cast<int32_t> (lowLeft);
+            f.low[1][i] = static_cast<int32_t> (lowRight);
+        }
     }
 
-    void finish (StageState& stage, FxDelay* delay) const noexcept
+    KOVRA_AVX2_LANE void finish (StageState& stage, FxDelay* delay) const noexcept
     {
         if constexpr (kEcho)
         {
-            delay->dampLeft = static_cast<int32_t> (echoLeft);
-            delay->dampRight = static_cast<int32_t> (echoRight);
+            delay->dampLeft = echo.left();
+            delay->dampRight = echo.right();
         }
         stage.accumulatorLeft = accumulatorLeft;
-        stage.accumulatorRight = accumulatorRight;
+        stage.accumulatorRight = kMono ? accumulatorLeft : accumulatorRight;
         stage.lowLeft = lowLeft;
-        stage.lowRight = lowRight;
+        stage.lowRight = kMono ? lowLeft : lowRight;
     }
 };
 } // namespace outputlanes

@@ -9,7 +9,8 @@
 
 // The master effects over host blocks of 512 stereo samples of noise, with the default
 // settings (shelves, limiter) and with every effect on; reports the cost per stereo sample.
-static void masterEffects (benchmark::State& state, int rate, bool everythingOn)
+// With mono, both channels carry the same noise, as a centred note's do.
+static void masterEffects (benchmark::State& state, int rate, bool everythingOn, bool mono = false)
 {
     constexpr int kBlock = 512;
     auto tables = std::make_unique<xdsp::DspTables>();
@@ -42,7 +43,7 @@ static void masterEffects (benchmark::State& state, int rate, bool everythingOn)
     {
         seed = seed * 1664525u + 1013904223u;
         sourceLeft[static_cast<size_t> (i)] = static_cast<int32_t> (seed) >> 9;
-        sourceRight[static_cast<size_t> (i)] = static_cast<int32_t> (seed * 7u) >> 9;
+        sourceRight[static_cast<size_t> (i)] = static_cast<int32_t> (mono ? seed : seed * 7u) >> 9;
     }
     for (auto _ : state)
     {
@@ -58,6 +59,7 @@ static void masterEffects (benchmark::State& state, int rate, bool everythingOn)
 }
 
 BENCHMARK_CAPTURE (masterEffects, defaults_44k1, 44100, false);
+BENCHMARK_CAPTURE (masterEffects, defaults_mono_48k, 48000, false, true);
 BENCHMARK_CAPTURE (masterEffects, defaults_96k, 96000, false);
 BENCHMARK_CAPTURE (masterEffects, defaults_192k, 192000, false);
 BENCHMARK_CAPTURE (masterEffects, everything_44k1, 44100, true);

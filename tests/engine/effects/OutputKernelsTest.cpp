@@ -185,7 +185,9 @@ TEST (OutputKernels, Avx2DelayMatchesPlain)
 // stages in turn: with and without an unheard delay (lines small enough that chunks wrap
 // often, delay times around a chunk, now and then a mix that sends it to the stages in
 // turn), with and without the chorus's rings, the tube's term on and off, states and
-// settings outside what the AVX2 stages rest on, blocks of every length.
+// settings outside what the AVX2 stages rest on, blocks of every length; half the trials
+// carry the same samples in both channels (a centred mono sound) until one block where a
+// single sample differs, after which the states differ too.
 TEST (OutputKernels, Avx2ChainsMatchTheirStagesInTurn)
 {
     const xdsp::OutputKernels* avx2 = xdsp::OutputKernels::avx2();
@@ -196,6 +198,7 @@ TEST (OutputKernels, Avx2ChainsMatchTheirStagesInTurn)
     for (int trial = 0; trial < 150; ++trial)
     {
         const bool shelved = trial % 4 != 3, withDelay = trial % 3 != 0, withRings = trial % 2 == 0;
+        const bool mono = (trial / 4) % 2 == 0;
         xdsp::FxShelf plainShelves[4], vectorShelves[4];
         xdsp::FxShelf* const plainShelf[4] = { &plainShelves[0], &plainShelves[1], &plainShelves[2], &plainShelves[3] };
         xdsp::FxShelf* const vectorShelf[4] = { &vectorShelves[0], &vectorShelves[1], &vectorShelves[2], &vectorShelves[3] };
@@ -231,6 +234,12 @@ TEST (OutputKernels, Avx2ChainsMatchTheirStagesInTurn)
             for (auto* channel : { &left, &right })
                 for (auto& x : *channel)
                     x /= 4;
+            if (mono)
+            {
+                right = left;
+                if (b == 5 && n > 0)
+                    right[static_cast<size_t> (noise.in (0, n - 1))] += 1;
+            }
             auto vl = left, vr = right;
             xdsp::FxRing* plainRingLeft = withRings ? &plainRings[0] : nullptr;
             xdsp::FxRing* plainRingRight = withRings ? &plainRings[1] : nullptr;
