@@ -15,15 +15,27 @@ inline __m128i softClipPairs (int64_t a, int64_t b) noexcept
     return _mm_castpd_si128 (_mm_loadh_pd (_mm_castsi128_pd (low), reinterpret_cast<const double*> (softClipTable + b)));
 }
 
+// Whether every lane lies where softClipLookup is the identity.
+KOVRA_AVX2_LANE bool softClipPasses (__m256i x) noexcept
+{
+    using namespace avx2lanes;
+    const __m256i outside = _mm256_or_si256 (_mm256_cmpgt_epi64 (splat64 (kSoftClipIdentityLow), x),
+                                             _mm256_cmpgt_epi64 (x, splat64 (kSoftClipIdentityHigh - 1)));
+    return _mm256_testz_si256 (outside, outside) != 0;
+}
+
 // softClipLookup of each 64-bit lane, the result sign-extended in its lane. The input is held
 // to 0 .. 2^28 after its offset: below it gives the first entry at index 0, and from 2^28 on
 // the last entry as entry 4095 plus the whole step to entry 4096 (fraction 2^16), so the
 // table is never read past its end. Each lane reads its entry and the next as one 64-bit
 // word; the step times the fraction, shifted down, fits 32 bits, so its low word is taken.
-// Compiled for AVX2 only: call it from AVX2 code.
+// Lanes that all lie in the linear part pass unchanged without the table. Compiled for AVX2
+// only: call it from AVX2 code.
 KOVRA_AVX2_LANE __m256i softClipLanes (__m256i x) noexcept
 {
     using namespace avx2lanes;
+    if (softClipPasses (x))
+        return x;
     const __m256i t = clamp64 (_mm256_add_epi64 (x, splat64 (int64_t { 1 } << 27)), _mm256_setzero_si256(),
                                splat64 (int64_t { 1 } << 28));
     const __m256i index = _mm256_min_epi32 (_mm256_srli_epi64 (t, 16), splat64 (kSoftClipTableSize - 2));
@@ -63,14 +75,6 @@ KOVRA_AVX2_LANE __m256i softClipEight (__m256i x) noexcept
     return _mm256_add_epi32 (entry, mulShift<16> (_mm256_sub_epi32 (next, entry), fraction));
 }
 
-// Whether every lane lies where softClipLookup is the identity.
-KOVRA_AVX2_LANE bool softClipPasses (__m256i x) noexcept
-{
-    using namespace avx2lanes;
-    const __m256i outside = _mm256_or_si256 (_mm256_cmpgt_epi64 (splat64 (kSoftClipIdentityLow), x),
-                                             _mm256_cmpgt_epi64 (x, splat64 (kSoftClipIdentityHigh - 1)));
-    return _mm256_testz_si256 (outside, outside) != 0;
-}
 } // namespace xdsp
 
 #endif

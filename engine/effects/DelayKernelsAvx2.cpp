@@ -9,10 +9,7 @@
 // processor has it. Every step is the integer arithmetic of FxDelay.
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <immintrin.h>
-
 #define KOVRA_AVX2_TARGET __attribute__ ((target ("avx2")))
-#define KOVRA_AVX2 KOVRA_AVX2_TARGET __attribute__ ((always_inline)) inline
 
 namespace xdsp
 {
@@ -22,7 +19,7 @@ using namespace delaylanes;
 
 // One chunk whose taps all lie before what it writes and whose reads and writes do not wrap:
 // both lines' damping side by side, so their chains overlap.
-KOVRA_AVX2 FxDelay::Written chunk (FxDelay& d, int32_t* l, int32_t* r, int n, const FxDelay::Settings& s) noexcept
+KOVRA_AVX2_LANE FxDelay::Written chunk (FxDelay& d, int32_t* l, int32_t* r, int n, const FxDelay::Settings& s) noexcept
 {
     alignas (32) int32_t dampedLeft[kChunk], dampedRight[kChunk];
     alignas (32) int64_t weighedLeft[kChunk], weighedRight[kChunk];

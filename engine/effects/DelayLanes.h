@@ -189,7 +189,7 @@ KOVRA_AVX2_LANE LineInput lineInput (const int32_t* l, const int32_t* r, const i
 KOVRA_AVX2_LANE __m256i lineSample (__m256i in, int32_t* out) noexcept
 {
     const __m256i quarter = shiftTowardZero64<2> (in);
-    const __m256i w = _mm256_slli_epi64 (softClipPasses (quarter) ? quarter : softClipLanes (quarter), 2);
+    const __m256i w = _mm256_slli_epi64 (softClipLanes (quarter), 2);
     narrow (out, w);
     return w;
 }

@@ -19,10 +19,9 @@ struct FxLimiter
     int32_t ringRight[kLookAhead] {};
     int32_t gains[kLookAhead] {}; // Q24 gain each sample needed
     bool enteredLimited[kLookAhead] {};
-    int32_t belowUnity = 0; // entries of gains below 1.0: none means no scan
     int32_t position = 0;
     int32_t gain = 1 << 24;       // Q24
-    int32_t smallestGain = 1 << 24;  // the smallest entry of gains (1.0 while none is below)
+    int32_t smallestGain = 1 << 24; // the smallest entry of gains (1.0 while none is below)
 
     // Every slot starts needing no reduction. Slots that started at 0 pulled the gain to 0 in
     // the first samples, so a fresh instance faded its first notes in over the release time.
@@ -62,7 +61,6 @@ struct FxLimiter
             ringLeft[position] = l[i];
             ringRight[position] = r[i];
             const int32_t leaving = gains[position];
-            belowUnity += (needed < (1 << 24)) - (leaving < (1 << 24));
             gains[position] = needed;
             enteredLimited[position] = on;
             position = (position + 1) & (kLookAhead - 1);
@@ -73,7 +71,7 @@ struct FxLimiter
                 smallestGain = needed;
             else if (leaving == smallestGain)
                 smallestGain = smallestOf (gains);
-            const int32_t m = belowUnity != 0 ? smallestGain : 1 << 24;
+            const int32_t m = smallestGain;
             if (gain > m)
                 gain -= (gain - m) >> 2;
             else
@@ -99,7 +97,7 @@ struct FxLimiter
         constexpr int32_t kUnity = 1 << 24;
         const int32_t step = gain > kUnity ? (gain - kUnity) >> 2
                                            : static_cast<int32_t> ((static_cast<int64_t> (s.release) * (kUnity - gain)) >> 30);
-        return belowUnity == 0 && step == 0;
+        return smallestGain == kUnity && step == 0;
     }
 
     // Whether a silent block leaves every output sample 0 and the state as it is, but for

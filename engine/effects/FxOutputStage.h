@@ -28,6 +28,12 @@ struct FxOutputChannel
     // 0 and its output rounds to 0 without moving, and the low-pass is at 0.
     bool restsOnSilence() const noexcept { return previous == 0 && accumulator >= 0 && accumulator < 2048 && lowPass == 0; }
 
+    // Whether o holds the same state, so that the same input gives both the same output.
+    bool alike (const FxOutputChannel& o) const noexcept
+    {
+        return previous == o.previous && accumulator == o.accumulator && lowPass == o.lowPass;
+    }
+
     // Drive, tube warmth and soft clip: the part of a sample that needs no state.
     static int32_t clip (int32_t in, const Settings& s) noexcept
     {

@@ -255,8 +255,8 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
     }
 
     const bool bodyOn = body != kShelfFlat, airOn = air != kShelfFlat;
-    // Whether the stages between the chorus and the output stage change no sample: the delay
-    // unheard (a mix of 0) or off, no reverb, width or level.
+    // Whether the stages between the chorus and the output stage change no sample (the delay
+    // unheard, a mix of 0, or off; no reverb, width or level) and the output stage is on.
     const bool plainToOutput = delayMix == 0 && reverbMix < 1 && width == 100 && levelGain == kUnity && outputStageOn;
     if (! silent && bodyOn && airOn && ! chorusSettings.on && plainToOutput)
     {
@@ -297,7 +297,7 @@ bool MasterEffects::process (int32_t* left, int32_t* right, int count, const int
         // brings in the echoes already stored. Such a delay changes no sample; over sound, when
         // the stages between it and the output stage pass the block unchanged, it runs together
         // with the output stage, which then reads the same input.
-        if (delayMix == 0 && delayFeedback >= 1 && ! silent && plainToOutput)
+        if (delayFeedback >= 1 && ! silent && plainToOutput)
             outputKernels->sendThenOutputStage (delay, delaySettings, outputLeft, outputRight, left, right, count,
                                                 outputSettings);
         else

@@ -11,8 +11,9 @@
 
 namespace xdsp
 {
-// The last two stages of the master effects over a block, in two builds that give the same
-// results bit for bit: plain C++ (FxOutputChannel and FxLimiter sample by sample), and AVX2.
+// The master effects' stages from the shelves to the limiter over a block, and the test of
+// whether a block is silent, in two builds that give the same results bit for bit: plain C++
+// (the stages' own sample-by-sample steps), and AVX2.
 // The AVX2 output stage makes drive, tube warmth and soft clip eight samples at a time and
 // leaves only the DC blocker and the low-pass, whose samples wait for the one before, to a
 // loop of both channels side by side. The AVX2 limiter, while it holds a steady gain and no

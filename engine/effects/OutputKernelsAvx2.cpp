@@ -16,7 +16,6 @@
 #if defined(__x86_64__) || defined(__i386__)
 
 #define KOVRA_AVX2_TARGET __attribute__ ((target ("avx2")))
-#define KOVRA_AVX2 KOVRA_AVX2_TARGET __attribute__ ((always_inline)) inline
 
 namespace xdsp
 {
@@ -55,13 +54,13 @@ struct StageChunks
     bool echoesInLoop = false;  // the chunk's delay damping is made with its filters
     FilterChunk f;
 
-    KOVRA_AVX2 StageChunks (FxOutputChannel& l, FxOutputChannel& r, const FxOutputChannel::Settings& settings,
+    KOVRA_AVX2_LANE StageChunks (FxOutputChannel& l, FxOutputChannel& r, const FxOutputChannel::Settings& settings,
                             FxDelay* delay, const FxDelay::Settings* delaySettings, FxRing* ringL, FxRing* ringR) noexcept
         : s (settings), state (l, r, settings), d (delay), ds (delaySettings), ringLeft (ringL), ringRight (ringR)
     {
     }
 
-    KOVRA_AVX2 void prepare (int32_t* l, int32_t* r, int n) noexcept
+    KOVRA_AVX2_LANE void prepare (int32_t* l, int32_t* r, int n) noexcept
     {
         if (ringLeft != nullptr)
         {
@@ -90,7 +89,7 @@ struct StageChunks
 
     // The prepared chunk of n samples, with the next chunk's m shelved samples (when shelves is
     // given and m > 0) in the same loop.
-    KOVRA_AVX2 void filter (int n, shelflanes::ShelfChunks* shelves, int32_t* nextLeft, int32_t* nextRight, int m) noexcept
+    KOVRA_AVX2_LANE void filter (int n, shelflanes::ShelfChunks* shelves, int32_t* nextLeft, int32_t* nextRight, int m) noexcept
     {
         if (kDelay && echoesInLoop)
             filterWith<true> (n, shelves, nextLeft, nextRight, m);
@@ -98,7 +97,7 @@ struct StageChunks
             filterWith<false> (n, shelves, nextLeft, nextRight, m);
     }
 
-    KOVRA_AVX2 void finish (int32_t* l, int32_t* r, int n) noexcept
+    KOVRA_AVX2_LANE void finish (int32_t* l, int32_t* r, int n) noexcept
     {
         if constexpr (kDelay)
             if (echoesInLoop)
@@ -110,7 +109,7 @@ struct StageChunks
         applyMakeUp (f.low[kMono ? 0 : 1], r, n, s.makeUp);
     }
 
-    KOVRA_AVX2 void storeIn (FxOutputChannel& l, FxOutputChannel& r, int blockLength) noexcept
+    KOVRA_AVX2_LANE void storeIn (FxOutputChannel& l, FxOutputChannel& r, int blockLength) noexcept
     {
         if constexpr (kDelay)
             d->countWrites (blockLength, written);
@@ -119,7 +118,7 @@ struct StageChunks
 
 private:
     template <bool kEcho>
-    KOVRA_AVX2 void filterWith (int n, shelflanes::ShelfChunks* shelves, int32_t* nextLeft, int32_t* nextRight, int m) noexcept
+    KOVRA_AVX2_LANE void filterWith (int n, shelflanes::ShelfChunks* shelves, int32_t* nextLeft, int32_t* nextRight, int m) noexcept
     {
         ChunkFilters<kEcho, kMono> filters (f, state, d, kDelay ? ds->damping : 0);
         if (shelves != nullptr && m > 0)
@@ -139,7 +138,7 @@ private:
 
 // The block through StageChunks, the shelves (when given) one chunk ahead of the filters.
 template <bool kTube, bool kDelay, bool kMono>
-KOVRA_AVX2 void runChunks (StageChunks<kTube, kDelay, kMono>& chunks, shelflanes::ShelfChunks* shelves, int32_t* left,
+KOVRA_AVX2_LANE void runChunks (StageChunks<kTube, kDelay, kMono>& chunks, shelflanes::ShelfChunks* shelves, int32_t* left,
                            int32_t* right, int count) noexcept
 {
     const int first = std::min (kChunk, count);
@@ -177,18 +176,18 @@ KOVRA_AVX2_TARGET __attribute__ ((noinline)) void runChain (shelflanes::ShelfChu
 }
 
 template <bool kTube, bool kDelay>
-KOVRA_AVX2 void chainOf (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
+KOVRA_AVX2_LANE void chainOf (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
                          const FxDelay::Settings* ds, FxOutputChannel& leftChannel, FxOutputChannel& rightChannel,
                          int32_t* left, int32_t* right, int count, const FxOutputChannel::Settings& s,
                          bool statesAlike) noexcept
 {
-    if (statesAlike && alike (leftChannel, rightChannel) && sameSamples (left, right, count))
+    if (statesAlike && leftChannel.alike (rightChannel) && sameSamples (left, right, count))
         runChain<kTube, kDelay, true> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s);
     else
         runChain<kTube, kDelay, false> (shelves, ringLeft, ringRight, d, ds, leftChannel, rightChannel, left, right, count, s);
 }
 
-KOVRA_AVX2 void chain (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
+KOVRA_AVX2_LANE void chain (shelflanes::ShelfChunks* shelves, FxRing* ringLeft, FxRing* ringRight, FxDelay* d,
                        const FxDelay::Settings* ds, FxOutputChannel& leftChannel, FxOutputChannel& rightChannel,
                        int32_t* left, int32_t* right, int count, const FxOutputChannel::Settings& s,
                        bool statesAlike) noexcept
@@ -260,7 +259,7 @@ KOVRA_AVX2_TARGET void shelvesThenOutputStage (FxShelf* const shelves[4], const 
 
 // Whether a sample of the block, on entering the limiter, needs a gain below 1.0. At a
 // pre-gain of 1.0 the sample itself is compared, eight at a time.
-KOVRA_AVX2 bool anyAboveCeiling (const int32_t* left, const int32_t* right, int count,
+KOVRA_AVX2_LANE bool anyAboveCeiling (const int32_t* left, const int32_t* right, int count,
                                  const FxLimiter::Settings& s) noexcept
 {
     int i = 0;
@@ -301,7 +300,7 @@ KOVRA_AVX2 bool anyAboveCeiling (const int32_t* left, const int32_t* right, int 
 // FxLimiter::limited of four samples at a gain of at least 2^23 and a ceiling below 2^30.
 // The pre-gained sample may exceed 32 bits; held to +-(2^31 - 1) it still leaves at the
 // ceiling, since that times the gain reaches 2^30 - 1.
-KOVRA_AVX2 void limitFour (const int32_t* in, int32_t* out, __m256i pre, __m256i gain, __m256i lowest,
+KOVRA_AVX2_LANE void limitFour (const int32_t* in, int32_t* out, __m256i pre, __m256i gain, __m256i lowest,
                            __m256i highest) noexcept
 {
     const __m256i a = clamp64 (shiftDown64<24> (_mm256_mul_epi32 (widen (in), pre)), splat64 (-INT32_MAX), splat64 (INT32_MAX));
@@ -311,7 +310,7 @@ KOVRA_AVX2 void limitFour (const int32_t* in, int32_t* out, __m256i pre, __m256i
 // A block through a limiter whose gain holds and which no sample of the block pulls down:
 // the output is the input 32 samples late, limited at the held gain when it entered limited.
 // From the end backwards, each sample is read before the one 32 later overwrites it.
-KOVRA_AVX2 void passSteady (FxLimiter& limiter, int32_t* left, int32_t* right, int count,
+KOVRA_AVX2_LANE void passSteady (FxLimiter& limiter, int32_t* left, int32_t* right, int count,
                             const FxLimiter::Settings& s, bool on) noexcept
 {
     constexpr int kAhead = FxLimiter::kLookAhead;

@@ -22,7 +22,7 @@ namespace outputlanes
 using namespace avx2lanes;
 
 constexpr int kChunk = 64;  // samples clipped ahead of the filters
-constexpr int64_t kUnityQ30 = int64_t { 1 } << 30;
+using delaylanes::kUnityQ30;
 constexpr int64_t kRoundUp = kUnityQ30 - 1;
 
 // FxOutputChannel::clip of four samples, in 64-bit lanes.
@@ -39,7 +39,7 @@ KOVRA_AVX2_LANE __m256i clipFour (const int32_t* in, __m256i drive, __m256i tube
         const __m256i square = _mm256_srli_epi64 (_mm256_mul_epi32 (c, c), 24);
         x = _mm256_add_epi64 (x, _mm256_srli_epi64 (_mm256_mul_epi32 (square, tube), 24));
     }
-    return softClipPasses (x) ? x : softClipLanes (x);
+    return softClipLanes (x);
 }
 
 // FxOutputChannel::clip of eight samples. Below 8.0 full scale, with a drive of at most 8.0
@@ -125,13 +125,6 @@ inline bool stageFits (const FxOutputChannel& leftChannel, const FxOutputChannel
     return s.coefficient >= 0 && s.coefficient <= kUnityQ30 && s.tube >= 0 && s.tube <= (1 << 24) && s.drive >= 0
            && s.drive <= (1 << 27) && s.makeUp >= 0 && s.makeUp <= (1 << 24) && fits (leftChannel)
            && fits (rightChannel);
-}
-
-// Whether the two channels' states are the same, so that the same input gives both the same
-// output.
-inline bool alike (const FxOutputChannel& a, const FxOutputChannel& b) noexcept
-{
-    return a.previous == b.previous && a.accumulator == b.accumulator && a.lowPass == b.lowPass;
 }
 
 // Whether both channels carry the same count samples, eight at a time.

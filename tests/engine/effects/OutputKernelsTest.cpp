@@ -38,7 +38,7 @@ struct Noise
 
 bool sameChannel (const xdsp::FxOutputChannel& a, const xdsp::FxOutputChannel& b)
 {
-    return a.previous == b.previous && a.accumulator == b.accumulator && a.lowPass == b.lowPass;
+    return a.alike (b);
 }
 
 bool sameLimiter (const xdsp::FxLimiter& a, const xdsp::FxLimiter& b)
@@ -47,7 +47,7 @@ bool sameLimiter (const xdsp::FxLimiter& a, const xdsp::FxLimiter& b)
         if (a.ringLeft[k] != b.ringLeft[k] || a.ringRight[k] != b.ringRight[k] || a.gains[k] != b.gains[k]
             || a.enteredLimited[k] != b.enteredLimited[k])
             return false;
-    return a.belowUnity == b.belowUnity && a.position == b.position && a.gain == b.gain;
+    return a.smallestGain == b.smallestGain && a.position == b.position && a.gain == b.gain;
 }
 } // namespace
 
