@@ -105,9 +105,6 @@ def count_instructions(bench, bundle, case):
     return (totals[1] - totals[0]) / (COUNTED_BLOCKS[1] - COUNTED_BLOCKS[0])
 
 
-
-
-
 def level_check(base, current):
     """Whether both builds played the same load. Mends since an older baseline (its limiter
     faded a fresh instance in) may leave differences far below hearing in the level."""

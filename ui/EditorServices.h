@@ -1,7 +1,5 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <cstdint>
 #include <functional>
 

@@ -35,7 +35,7 @@
 //
 // For instruction counts, "--count-blocks=N --case=idle|after|1|4|16|32|50x1" renders N blocks of
 // one case after its warm-up inside countedBlocks, which callgrind can be told to count alone
-// (--toggle-collect=countedBlocks*), and exits.
+// (--toggle-collect='*countedBlocks*', as it sits in an unnamed namespace), and exits.
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -146,8 +146,8 @@ std::unique_ptr<juce::AudioPluginInstance> afterOneNote (juce::AudioBuffer<float
     return plugin;
 }
 
-// instances instances of `notes` notes each, the i-th one an octave band higher than the
-// one before so they do not all play the same key.
+// instances instances of `notes` notes each, the i-th one a semitone above the one before
+// (two octaves, then again from the bottom) so they do not all play the same key.
 struct Session
 {
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> plugins;

@@ -11,10 +11,16 @@ constexpr int kFmxWavePoints = 2048;
 
 extern const int16_t fmxWaveTables[kFmxWaveCount][kFmxWavePoints];
 
+// The built-in wave that number n plays: n itself for 1..32, wave 1 for any other n.
+constexpr int fmxBuiltInWaveFor (int n) noexcept
+{
+    return n >= 1 && n <= kFmxWaveCount ? n : 1;
+}
+
 // Wave n for n = 1..32; any other n gives wave 1. Any thread.
 inline const int16_t* getFmxWaveTable (int n) noexcept
 {
-    return fmxWaveTables[(n >= 1 && n <= kFmxWaveCount ? n : 1) - 1];
+    return fmxWaveTables[fmxBuiltInWaveFor (n) - 1];
 }
 
 // Q24 sample at a 32-bit phase (2^32 = one cycle), interpolated; 32767 becomes 16776704.

@@ -11,22 +11,12 @@
 #include <set>
 
 using uitest::pixel;
+using uitest::sameImage;
 
 namespace
 {
 constexpr uint32_t kGraphBackground = 0xff151311, kBrightTeal = 0xff76b5af, kTextDim = 0xff9a8f7f;
 constexpr int kOp1 = 105;  // OP1's block in the voice
-
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (pixel (a, x, y) != pixel (b, x, y))
-                return false;
-    return true;
-}
 
 // Pixels of the faint gold sweep curve: red well above blue, which no other colour of the
 // filter graph has.

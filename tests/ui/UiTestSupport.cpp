@@ -60,6 +60,17 @@ uint32_t pixel (const juce::Image& image, int x, int y)
     return image.getPixelAt (x, y).getARGB();
 }
 
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (pixel (a, x, y) != pixel (b, x, y))
+                return false;
+    return true;
+}
+
 Gestures::Gestures (VantuAudioProcessor& processor, int hostIndex) : parameter (processor.getParameters()[hostIndex])
 {
     parameter->addListener (this);

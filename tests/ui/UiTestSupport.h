@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace uitest
 {
@@ -42,6 +41,8 @@ private:
 // The component painted alone into an image of its size, and one pixel of it (ARGB).
 juce::Image snapshot (juce::Component& component);
 uint32_t pixel (const juce::Image& image, int x, int y);
+// Whether both images have the same size and every pixel alike.
+bool sameImage (const juce::Image& a, const juce::Image& b);
 
 // The host gestures (begin, end) of one parameter.
 struct Gestures final : juce::AudioProcessorParameter::Listener

@@ -247,19 +247,12 @@ TEST (WavesPage, AWaveNumberWithoutATableShowsTheWaveThatPlays)
         const auto origin = kvui::WavesLayout::fmxOperator (0);
         return view.createComponentSnapshot ({ origin.x, origin.y + 18, 262, 112 }, false, 1.0f);
     };
-    const auto same = [] (const juce::Image& a, const juce::Image& b) {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (uitest::pixel (a, x, y) != uitest::pixel (b, x, y))
-                    return false;
-        return true;
-    };
     const auto sine = graphOfOperatorA (1);
-    EXPECT_FALSE (same (graphOfOperatorA (3), sine)) << "the graph tells waves apart";
+    EXPECT_FALSE (uitest::sameImage (graphOfOperatorA (3), sine)) << "the graph tells waves apart";
     for (int wave : { 0, 33, 35, 255 })
     {
         SCOPED_TRACE (wave);
-        EXPECT_TRUE (same (graphOfOperatorA (wave), sine));
+        EXPECT_TRUE (uitest::sameImage (graphOfOperatorA (wave), sine));
         EXPECT_EQ (view.labelText (0), juce::String (wave) + "  Sine");
     }
 

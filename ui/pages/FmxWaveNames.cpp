@@ -13,13 +13,7 @@ const char* const fmxWaveNames[kFmxWaveNameCount] = {
 
 int fmxPlayedWave (int n) noexcept
 {
-    if (n == kFmxUserWave)
-        return n;
-    const int16_t* table = getFmxWaveTable (n);
-    for (int k = 1; k <= kFmxWaveCount; ++k)
-        if (table == getFmxWaveTable (k))
-            return k;
-    return 1;
+    return n == kFmxUserWave ? n : fmxBuiltInWaveFor (n);
 }
 
 const char* fmxWaveName (int n) noexcept

@@ -10,8 +10,8 @@ constexpr int kFmxUserWave = 34;
 
 extern const char* const fmxWaveNames[kFmxWaveNameCount];
 
-// The wave that FMX wave number n plays: 34 the user wave, and otherwise the table the
-// engine's getFmxWaveTable gives for n (1..32 their own, any other number table 1).
+// The wave that FMX wave number n plays: 34 the user wave, and otherwise the engine's
+// fmxBuiltInWaveFor (1..32 their own, any other number wave 1).
 int fmxPlayedWave (int n) noexcept;
 // The name of the wave that number n plays, so that a number a stored program may hold
 // without a table of its own (0, 33, above 34) reads as what it plays.
