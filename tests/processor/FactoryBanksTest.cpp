@@ -123,12 +123,10 @@ TEST (FactoryBanks, LibraryFigures)
     EXPECT_LE (library.sineBodies, kMostSineBodies);
     EXPECT_GE (library.velocityShift, kLeastVelocityShift);
 
-    const auto text = juce::String::formatted (
-        "loudness median %.1f LUFS, span %.1f dB (5-95 %%); nearest pair %.1f dB (%s / %s); deepest dip %.1f dB (%s); "
-        "sine bodies %d; velocity shift %.2f octave",
-        library.medianLufs, library.spanDb, library.nearestDb, sounds[library.nearestA].name.toRawUTF8(),
-        sounds[library.nearestB].name.toRawUTF8(), library.deepestDipDb, sounds[library.deepestDipIndex].name.toRawUTF8(),
-        library.sineBodies, library.velocityShift);
+    std::vector<juce::String> names;
+    for (const auto& f : sounds)
+        names.push_back (f.name);
+    const auto text = factoryfigures::describe (library, names);
     std::printf ("factory library: %s\n", text.toRawUTF8());
     RecordProperty ("figures", text.toStdString());
 }

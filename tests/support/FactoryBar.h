@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/VantuAudioProcessor.h"
+#include "LevelContour.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +20,7 @@ constexpr int kBlock = 245;
 constexpr int kWindow = 2205;  // 50 ms: nine blocks
 constexpr int kTestNotes[] = { 36, 48, 60, 72, 84 };
 
-inline double decibels (double amplitude) { return 20.0 * std::log10 (std::max (amplitude, 1e-10)); }
+using contour::decibels;
 
 struct Measures
 {

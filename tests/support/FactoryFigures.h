@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
-#include <string>
 #include <vector>
 
 // What a sound designer measures of a factory library, each sound played through the
@@ -54,14 +54,14 @@ struct Stereo
     // Power spectrum of [from, to) seconds, both channels' powers summed, frames of ~85 ms.
     std::vector<double> power (double rate, double from, double to) const
     {
-        const size_t n = spectrum::powerOfTwoAtLeast (static_cast<size_t> (0.085 * rate));
+        const size_t n = spectrum::frameLength (rate);
         auto a = spectrum::averagePower (left, static_cast<size_t> (from * rate), static_cast<size_t> (to * rate), n);
         const auto b = spectrum::averagePower (right, static_cast<size_t> (from * rate), static_cast<size_t> (to * rate), n);
         for (size_t k = 0; k < a.size(); ++k)
             a[k] += b[k];
         return a;
     }
-    static double binHz (double rate) { return rate / static_cast<double> (spectrum::powerOfTwoAtLeast (static_cast<size_t> (0.085 * rate))); }
+    static double binHz (double rate) { return rate / static_cast<double> (spectrum::frameLength (rate)); }
 
     std::vector<float> mono() const
     {
@@ -132,7 +132,6 @@ public:
 struct Figures
 {
     juce::String name, category;
-    bool loaded = false;
     bool percussive = false;      // a held middle C never comes back within 20 dB of its peak after 1 s
     double levelLufs = -200.0;    // the C major chord: integrated, or the loudest 400 ms when percussive
     double bodyShare = 0.0;       // of a held middle C's power 0.25-1 s at or below the fundamental
@@ -162,7 +161,6 @@ inline Figures measureHeldNote (SoundBench& bench)
     Figures f;
     f.name = bench.name;
     f.category = bench.category;
-    f.loaded = bench.loaded;
     const double rate = bench.rate;
 
     const Stereo held = bench.play ({ 60 }, 100, 3.0, 3.5);

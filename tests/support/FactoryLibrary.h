@@ -84,4 +84,16 @@ inline Library summarise (const std::vector<Figures>& sounds)
         }
     return l;
 }
+
+// The library's figures in one line, with the sounds named as names gives them (in the order
+// of the figures summarised).
+inline juce::String describe (const Library& library, const std::vector<juce::String>& names)
+{
+    return juce::String::formatted (
+        "loudness median %.1f LUFS, span %.1f dB (5-95 %%); nearest pair %.1f dB (%s / %s); deepest dip %.1f dB (%s); "
+        "sine bodies %d; velocity shift %.2f octave",
+        library.medianLufs, library.spanDb, library.nearestDb, names[library.nearestA].toRawUTF8(),
+        names[library.nearestB].toRawUTF8(), library.deepestDipDb, names[library.deepestDipIndex].toRawUTF8(),
+        library.sineBodies, library.velocityShift);
+}
 } // namespace factoryfigures

@@ -51,6 +51,13 @@ inline size_t powerOfTwoAtLeast (size_t n)
     return size;
 }
 
+// The analysis frame of the factory measures and pictures at a rate: about 85 ms, a power of
+// two, so that a bin is narrower than the gap between low harmonics.
+inline size_t frameLength (double rate)
+{
+    return powerOfTwoAtLeast (static_cast<size_t> (0.085 * rate));
+}
+
 // Hann for measuring; Blackman-Harris, whose side lobes lie 92 dB down, for pictures that
 // show 90 dB.
 enum class Window

@@ -26,7 +26,7 @@ inline double bandCentre (int band) { return 1000.0 * std::pow (2.0, (band - 16)
 inline std::vector<double> bandCells (const std::vector<float>& signal, double rate)
 {
     const size_t hop = static_cast<size_t> (kFrameSeconds * rate);
-    const size_t n = spectrum::powerOfTwoAtLeast (static_cast<size_t> (0.085 * rate));
+    const size_t n = spectrum::frameLength (rate);
     const double binHz = rate / static_cast<double> (n);
     const size_t frames = signal.size() / hop;
     std::vector<double> out;

@@ -60,7 +60,7 @@ Sound brass (const char* name, const BrassChoice& c)
     v.pitch = { 84, 95, 99, 60, 46, 50, 50, 50 };
     s.set (xparam::VBDP, c.vibrato).set (xparam::VBDL, 90).set (xparam::RVMX, 14);
     if (c.voices > 1)
-        s.set (xparam::VUNI, c.voices).set (xparam::VDET, c.spread).set (xparam::VWID, 100);
+        s.unison (c.voices, c.spread);
     if (c.filterCutoff > 0)
         s.set (xparam::FMOD, 1).set (xparam::FCUT, c.filterCutoff).set (xparam::FRES, 20).set (xparam::FENV, 45)
             .set (xparam::FEA, 40).set (xparam::FED, 80).set (xparam::FES, 60);
@@ -168,7 +168,7 @@ Sound pad (const char* name, const char* category, const PadChoice& c)
     v.op[5].eg = glow;
     s.set (xparam::CHMX, c.chorus).set (xparam::RVMX, 14).set (xparam::RVSZ, 60);
     if (c.voices > 1)
-        s.set (xparam::VUNI, c.voices).set (xparam::VDET, c.detune).set (xparam::VWID, 100);
+        s.unison (c.voices, c.detune);
     if (c.vibrato > 0)
         s.set (xparam::VBDP, c.vibrato).set (xparam::VBDL, 95);
     if (c.filterSweep > 0)
@@ -270,7 +270,7 @@ Sound wind (const char* name, const char* category, const WindChoice& c)
     v.op[5] = Operator().out (85).ratio (11).env (99, 99, 99, 60, 99, 99, 99, 0).fadeHigh (50);
     s.set (xparam::VBDP, c.vibrato).set (xparam::VBDL, 80).set (xparam::RVMX, 14).set (xparam::CHMX, 15);
     if (c.voices > 1)
-        s.set (xparam::VUNI, c.voices).set (xparam::VDET, c.detune).set (xparam::VWID, 100);
+        s.unison (c.voices, c.detune);
     return s;
 }
 } // namespace factory

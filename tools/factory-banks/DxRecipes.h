@@ -99,8 +99,8 @@ struct OrganChoice
 };
 Sound organ (const char* name, const OrganChoice& c);
 
-// Pads and strings: 1:1 pairs a shade apart with slow envelopes and modulation that glows
-// while the key is held; unison, chorus and reverb widen them.
+// Pads and strings: 1:1 pairs in tune with slow envelopes and modulation that glows while the
+// key is held; unison voices, chorus and reverb widen them.
 struct PadChoice
 {
     int attack = 45;       // carrier attack rate: lower is slower

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/fmx/FmxProgram.h"
+#include "engine/params/ExtendedParameters.h"
 #include "patches/PatchRecord.h"
 
 #include <optional>
@@ -93,6 +94,11 @@ struct Sound
     {
         settings.emplace_back (row, value);
         return *this;
+    }
+    // Unison layers panned apart: each channel hears one of two, so they never cancel there.
+    Sound& unison (int voices, int detune)
+    {
+        return set (xparam::VUNI, voices).set (xparam::VDET, detune).set (xparam::VWID, 100);
     }
 };
 

@@ -117,12 +117,6 @@ void velocityOpens (Sound& s, int cutoff, int amount)
 {
     s.set (xparam::FMOD, 2).set (xparam::FCUT, cutoff).set (xparam::FRES, 0).set (xparam::FVEL, amount);
 }
-
-// Unison layers panned apart: each channel hears one of two, so they never cancel there.
-void unison (Sound& s, int voices, int detune)
-{
-    s.set (xparam::VUNI, voices).set (xparam::VDET, detune).set (xparam::VWID, 100);
-}
 } // namespace
 
 Sound analog (const char* name, const char* category, const AnalogChoice& c)
@@ -181,7 +175,7 @@ Sound analog (const char* name, const char* category, const AnalogChoice& c)
     // Filtered sawtooths are loud beside the DX sounds: level them down to the others.
     s.set (xparam::RVMX, c.reverb).set (xparam::COUT, c.noise > 0 && c.oscillators == 1 ? 0 : -50);
     if (c.voices > 1)
-        unison (s, c.voices, c.spread);
+        s.unison (c.voices, c.spread);
     if (c.echo > 0)
         s.set (xparam::DLMX, c.echo).set (xparam::DLTM, 300).set (xparam::DLFB, 38);
     if (c.velocity > 0)
@@ -330,7 +324,7 @@ Sound breath (const char* name, const char* category, const BreathChoice& c)
     Sound s = soundOf (name, category, std::move (p));
     s.set (xparam::RVMX, c.reverb).set (xparam::CHMX, c.chorus);
     if (c.voices > 1)
-        unison (s, c.voices, 8);
+        s.unison (c.voices, 8);
     return s;
 }
 
@@ -375,7 +369,7 @@ Sound motion (const char* name, const char* category, const MotionChoice& c)
     Sound s = soundOf (name, category, std::move (p));
     s.set (xparam::RVMX, c.reverb).set (xparam::RVSZ, 75).set (xparam::CHMX, 25).set (xparam::COUT, -30);
     if (c.voices > 1)
-        unison (s, c.voices, 12);
+        s.unison (c.voices, 12);
     if (c.echo > 0)
         s.set (xparam::DLMX, c.echo).set (xparam::DLTM, 420).set (xparam::DLFB, 40);
     return s;

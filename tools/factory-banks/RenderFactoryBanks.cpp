@@ -16,12 +16,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
 constexpr double kRate = factoryfigures::kRate;
-constexpr int kBlock = 512;
+constexpr int kBlock = factoryfigures::kBlock;
 
 std::vector<audiotest::TimedMidi> phrase()
 {
@@ -111,16 +110,13 @@ void printRows (const std::vector<Row>& rows, const juce::File& table)
         }
         table.replaceWithText (tsv);
     }
-    std::printf ("\nlibrary: median %.1f LUFS, span %.1f dB (5-95 %%), widest %.1f dB from the median\n", library.medianLufs,
-                 library.spanDb, [&] {
-                     double w = 0.0;
-                     for (const auto& f : figures)
-                         w = std::max (w, std::fabs (f.levelLufs - library.medianLufs));
-                     return w;
-                 }());
-    std::printf ("nearest pair %.1f dB (%s / %s), deepest dip %.1f dB (%s), sine bodies %d, velocity shift %.2f octave\n",
-                 library.nearestDb, rows[library.nearestA].label.trim().toRawUTF8(), rows[library.nearestB].label.trim().toRawUTF8(),
-                 library.deepestDipDb, rows[library.deepestDipIndex].label.trim().toRawUTF8(), library.sineBodies, library.velocityShift);
+    std::vector<juce::String> names;
+    for (const auto& row : rows)
+        names.push_back (row.label.trim());
+    double widest = 0.0;
+    for (const auto& f : figures)
+        widest = std::max (widest, std::fabs (f.levelLufs - library.medianLufs));
+    std::printf ("\nlibrary: %s; widest %.1f dB from the median\n", factoryfigures::describe (library, names).toRawUTF8(), widest);
 }
 } // namespace
 

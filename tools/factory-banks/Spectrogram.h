@@ -26,7 +26,7 @@ inline juce::Colour heat (float v)
 
 inline juce::Image draw (const std::vector<float>& signal, double rate, int height = 360)
 {
-    const size_t n = spectrum::powerOfTwoAtLeast (static_cast<size_t> (0.085 * rate));
+    const size_t n = spectrum::frameLength (rate);
     const size_t hop = static_cast<size_t> (0.005 * rate);
     const int width = static_cast<int> (signal.size() / hop);
     const double lowHz = 30.0, highHz = 20000.0, binHz = rate / static_cast<double> (n);
