@@ -338,7 +338,8 @@ int32_t VantuAudioProcessor::renderSubBlock (int32_t* left, int32_t* right, cons
 
 // Audio thread: whether the 64 samples at left, and those at the same place of the right
 // buffer, are 0 already: they lie where the master effects, in the last piece they left,
-// left nothing but 0. A sub-block rendered aside lies elsewhere (its offset wraps).
+// left nothing but 0. A sub-block rendered aside lies outside the mix buffer, so its offset,
+// wrapped or not, exceeds any count cleared.
 bool VantuAudioProcessor::mixKnownClear (const int32_t* left) const noexcept
 {
     constexpr int32_t m = fixed::kBlockSize;

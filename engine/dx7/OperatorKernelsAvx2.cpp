@@ -186,8 +186,8 @@ struct FeedbackChain
     //
     // p = (value + d) * gain is made as value * gain + d * gain: one product more, but the
     // first is summed while d is made, so the chain is one addition shorter. That pays for a
-    // chain alone; beside three or more others (kFewerProducts) the processor's work, not the
-    // chain, sets the pace, and the single product is faster.
+    // chain alone; where three or more chains run side by side (kFewerProducts) the
+    // processor's work, not a chain, sets the pace, and the single product is faster.
     template <bool kFewerProducts = false>
     KOVRA_AVX2 int32_t nextSineChained() noexcept
     {

@@ -7,7 +7,7 @@
 // only when the processor has it.
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <immintrin.h>
+#include "engine/base/Avx2Lanes.h"
 
 #define KOVRA_AVX2_TARGET __attribute__ ((target ("avx2")))
 #define KOVRA_AVX2 KOVRA_AVX2_TARGET __attribute__ ((always_inline)) inline
@@ -24,15 +24,6 @@ KOVRA_AVX2 __m256i load (const int32_t* p) noexcept
 KOVRA_AVX2 void store (int32_t* p, __m256i v) noexcept
 {
     _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), v);
-}
-
-// The low word of (int64) a * b >> 15 in each lane: even lanes in place, odd lanes after a
-// shift down, each result moved to its lane's half.
-KOVRA_AVX2 __m256i mulShift15 (__m256i a, __m256i b) noexcept
-{
-    const __m256i even = _mm256_srli_epi64 (_mm256_mul_epi32 (a, b), 15);
-    const __m256i odd = _mm256_slli_epi64 (_mm256_mul_epi32 (_mm256_srli_epi64 (a, 32), _mm256_srli_epi64 (b, 32)), 17);
-    return _mm256_blend_epi32 (even, odd, 0xAA);
 }
 
 // a + b held to the int32 range: where both have one sign and the wrapped sum the other, the
@@ -58,8 +49,8 @@ KOVRA_AVX2_TARGET void addNoteOutput (int32_t* sumLeft, int32_t* sumRight, const
     const __m256i gr = _mm256_set1_epi32 (rightGain);
     for (int j = 0; j < kBlock; j += 8)
     {
-        store (sumLeft + j, _mm256_add_epi32 (load (sumLeft + j), mulShift15 (noteSample (load (left + j)), gl)));
-        store (sumRight + j, _mm256_add_epi32 (load (sumRight + j), mulShift15 (noteSample (load (right + j)), gr)));
+        store (sumLeft + j, _mm256_add_epi32 (load (sumLeft + j), avx2lanes::mulShift<15> (noteSample (load (left + j)), gl)));
+        store (sumRight + j, _mm256_add_epi32 (load (sumRight + j), avx2lanes::mulShift<15> (noteSample (load (right + j)), gr)));
     }
 }
 
@@ -81,8 +72,8 @@ KOVRA_AVX2_TARGET void addScaledSaturating (int32_t* sumLeft, int32_t* sumRight,
     const __m256i gr = _mm256_set1_epi32 (rightGain);
     for (int j = 0; j < kBlock; j += 8)
     {
-        store (sumLeft + j, addSaturate (load (sumLeft + j), mulShift15 (load (left + j), gl)));
-        store (sumRight + j, addSaturate (load (sumRight + j), mulShift15 (load (right + j), gr)));
+        store (sumLeft + j, addSaturate (load (sumLeft + j), avx2lanes::mulShift<15> (load (left + j), gl)));
+        store (sumRight + j, addSaturate (load (sumRight + j), avx2lanes::mulShift<15> (load (right + j), gr)));
     }
 }
 

@@ -36,11 +36,10 @@ BlockModulators::Rates BlockModulators::ratesFor (const xdsp::DspTables& tables,
 BlockModulators::Values BlockModulators::advance (const Rates& rates, const xdsp::DspTables& tables,
                                                   const int32_t* ext, uint32_t& randomState) noexcept
 {
+    // The same steps as a sub-block no voice hears, then the values only voices read.
     Values v;
-    vibratoPhase += rates.vibratoIncrement;
+    v.lfo2 = advanceUnheard (rates, tables, ext, randomState);
     v.vibrato = static_cast<int32_t> ((static_cast<int64_t> (xdsp::lfoSineLookup (vibratoPhase)) * rates.vibratoDepth) >> 24);
-    v.lfo2 = advanceLfo2 (rates, ext, randomState);
-    advanceColorLfo (tables, ext);
     v.colorLfo = triangleOf (colorLfoPhase);
     return v;
 }

@@ -1,6 +1,5 @@
 #include "HostOutput.h"
 
-#include "engine/base/FixedPoint.h"
 #include "engine/base/KernelChoice.h"
 
 #include <algorithm>

@@ -160,7 +160,7 @@ TEST (LibraryFavorites, FailuresAreReported)
         const auto file = getFavoriteFile ("P1");
         const auto before = patchIn (file);
         FileSizeLimit limit (100);
-        if (limit.active)
+        if (FileSizeLimit::kAvailable)
         {
             EXPECT_FALSE (p.addFileEntryToFavorites (bank, 1));
             EXPECT_EQ (p.statusText, "FAVORITES: WRITE ERROR");

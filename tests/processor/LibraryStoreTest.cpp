@@ -96,7 +96,7 @@ TEST (LibraryStore, TheBankFileFollowsTheStore)
         const auto before = dir.read ("Mine.kvb");
         FileSizeLimit limit (1000);
         p.storeCurrentPatch (7, "Not Saved", "Pad");
-        if (limit.active)
+        if (FileSizeLimit::kAvailable)
         {
             EXPECT_EQ (p.statusText, "STORED (file is read-only!)");
             EXPECT_EQ (dir.read ("Mine.kvb"), before);
@@ -269,7 +269,7 @@ TEST (LibraryStore, WritingFiles)
     EXPECT_FALSE (writeFileSafely (loop, bytes.data(), bytes.size()));
 
     FileSizeLimit limit (1000);
-    if (! limit.active)
+    if (! FileSizeLimit::kAvailable)
         GTEST_SKIP() << FileSizeLimit::kMissing;
     EXPECT_FALSE (writeFileSafely (target, bytes.data(), bytes.size()));
     EXPECT_EQ (dir.read ("target.kvb"), std::vector<uint8_t> (5000, 7));

@@ -159,7 +159,6 @@ FileSizeLimit::FileSizeLimit (unsigned long) {}
 FileSizeLimit::~FileSizeLimit() {}
 #else
 FileSizeLimit::FileSizeLimit (unsigned long bytes)
-    : active (true)
 {
     rlimit limit {};
     getrlimit (RLIMIT_FSIZE, &limit);

@@ -96,8 +96,8 @@ struct FreshUser
 };
 
 // Files of more than `bytes` cannot be written while it lives: the one failure that stops a
-// write even for root. Only POSIX has such a limit: on Windows `active` is false and writes
-// go through.
+// write even for root. Only POSIX has such a limit: on Windows `kAvailable` is false and
+// writes go through.
 struct FileSizeLimit
 {
     explicit FileSizeLimit (unsigned long bytes);
@@ -111,7 +111,6 @@ struct FileSizeLimit
     static constexpr bool kAvailable = true;
 #endif
     static constexpr const char* kMissing = "no limit of file sizes here to make a write fail part-way";
-    bool active = false;
     unsigned long previousLimit = 0;
     void (*previousHandler) (int) = nullptr;
 };
