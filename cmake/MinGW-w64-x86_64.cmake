@@ -18,9 +18,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Test programs run under Wine on this machine.
-find_program(KOVRA_WINE wine)
-if(KOVRA_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KOVRA_WINE})
-endif()

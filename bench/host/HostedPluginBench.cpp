@@ -205,13 +205,20 @@ void renderHosted (benchmark::State& state, int instances, int notes)
                                                             benchmark::Counter::kIsRate);
 }
 
-void BM_HostedIdle (benchmark::State& state) { renderHosted (state, 1, 0); }
-void BM_HostedIdleAfterNote (benchmark::State& state) { renderHosted (state, 1, -1); }
-void BM_Hosted1Note (benchmark::State& state) { renderHosted (state, 1, 1); }
-void BM_Hosted4Notes (benchmark::State& state) { renderHosted (state, 1, 4); }
-void BM_Hosted16Notes (benchmark::State& state) { renderHosted (state, 1, 16); }
-void BM_Hosted32Notes (benchmark::State& state) { renderHosted (state, 1, 32); }
-void BM_Hosted50InstancesOf1Note (benchmark::State& state) { renderHosted (state, 50, 1); }
+// The hosted cases, as benchmarks (their names are what the comparison script filters on) and
+// as the cases --count-blocks renders; notes -1 is one note played and died away.
+struct HostedCase
+{
+    const char* benchmark;
+    const char* name;
+    int instances, notes;
+};
+constexpr HostedCase kHostedCases[] = {
+    { "BM_HostedIdle", "idle", 1, 0 },          { "BM_HostedIdleAfterNote", "after", 1, -1 },
+    { "BM_Hosted1Note", "1", 1, 1 },            { "BM_Hosted4Notes", "4", 1, 4 },
+    { "BM_Hosted16Notes", "16", 1, 16 },        { "BM_Hosted32Notes", "32", 1, 32 },
+    { "BM_Hosted50InstancesOf1Note", "50x1", 50, 1 },
+};
 
 void BM_FirstInstance (benchmark::State& state)
 {
@@ -240,13 +247,7 @@ __attribute__ ((noinline)) void countedBlocks (Session& session, int blocks)
 // --count-blocks=N --case=C: 0 when the case ran.
 int countBlocks (int blocks, const std::string& which)
 {
-    struct Case
-    {
-        const char* name;
-        int instances, notes;
-    };
-    const Case cases[] = { { "idle", 1, 0 }, { "after", 1, -1 }, { "1", 1, 1 }, { "4", 1, 4 }, { "16", 1, 16 }, { "32", 1, 32 }, { "50x1", 50, 1 } };
-    for (const auto& c : cases)
+    for (const auto& c : kHostedCases)
         if (which == c.name)
         {
             Session session;
@@ -265,13 +266,6 @@ int countBlocks (int blocks, const std::string& which)
 }
 } // namespace
 
-BENCHMARK (BM_HostedIdle);
-BENCHMARK (BM_HostedIdleAfterNote);
-BENCHMARK (BM_Hosted1Note);
-BENCHMARK (BM_Hosted4Notes);
-BENCHMARK (BM_Hosted16Notes);
-BENCHMARK (BM_Hosted32Notes);
-BENCHMARK (BM_Hosted50InstancesOf1Note);
 BENCHMARK (BM_FirstInstance)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 // The plug-in creates its user folders below HOME and needs JUCE's message manager: the run
@@ -302,6 +296,8 @@ int main (int argc, char** argv)
             result = countBlocks (countedBlocks, countedCase);
         else
         {
+            for (const auto& c : kHostedCases)
+                benchmark::RegisterBenchmark (c.benchmark, [c] (benchmark::State& state) { renderHosted (state, c.instances, c.notes); });
             benchmark::Initialize (&argc, argv);
             result = benchmark::ReportUnrecognizedArguments (argc, argv) ? 1 : 0;
             if (result == 0)
